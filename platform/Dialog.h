@@ -10,14 +10,14 @@ namespace ui {
 // platform's Ui calls the public entry points below while the dialog runs.
 class Dialog {
  public:
-  Dialog(Ui& ui, int templateId) : ui_(ui), templateId_(templateId) {}
+  Dialog(Ui& ui, int template_id) : ui_(ui), template_id_(template_id) {}
   virtual ~Dialog() = default;
   Dialog(const Dialog&) = delete;
   Dialog& operator=(const Dialog&) = delete;
 
   intptr_t DoModal() { return ui_.RunModal(*this); }
 
-  int TemplateId() const { return templateId_; }
+  int TemplateId() const { return template_id_; }
   WindowHandle Window() const { return window_; }
 
   // Entry points for the Ui adapters.
@@ -44,7 +44,7 @@ class Dialog {
 
  private:
   Ui& ui_;
-  int templateId_;
+  int template_id_;
   WindowHandle window_ = kNoWindow;
 };
 

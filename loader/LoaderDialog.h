@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/SystemFolders.h"
+#include "loader/touch/TouchScreenTable.h"
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
+#include "platform/Platform.h"
+
+namespace loader {
+
+// Starts the automatic load once the main dialog has been up this long.
+struct LoadDelayTimer {
+  static constexpr int kId = 0;
+  static constexpr uint32_t kMilliseconds = 2000;
+};
+
+// The system menu command that opens the about box.
+inline constexpr uint32_t kAboutCommand = 16;
+
+// Pelmar's main window: shows the load's progress and, in debug mode, the service buttons.
+class LoaderDialog : public ui::Dialog {
+ public:
+  // Discovers the attached touch screens.
+  explicit LoaderDialog(platform::Platform& platform);
+
+  // Start-up options, set before the dialog runs.
+  void SetConfigPath(std::string path) { ConfigPath = std::move(path); }
+  void SetDebugMode(bool on) { DebugMode = on; }
+  const std::string& GetConfigPath() const { return ConfigPath; }
+  bool GetDebugMode() const { return DebugMode; }
+
+ protected:
+  bool OnInitDialog() override;
+  void OnTimer(int id) override;
+  bool OnSystemCommand(uint32_t command) override;
+
+ private:
+  void BindControls();
+  void DeleteMarkerFile();
+  void AddAboutToSystemMenu();
+
+  platform::Platform& platform_;
+  std::string ConfigPath;
+  common::SystemFolders Folders;
+  TouchScreenTable Screens;
+  ui::ProgressBar LoadProgress;
+  ui::Button LoadButton;
+  ui::Button EnvironmentButton;
+  ui::Button SettingsButton;
+  ui::Button AlignmentButton;
+  bool DebugMode = false;
+};
+
+}  // namespace loader

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/DriverBlocks.h"
+
+namespace loader {
+
+// HardwareFlags: one size bit (readers take the first set, in this order), then the interface.
+inline constexpr uint32_t kSize12 = 0x1;
+inline constexpr uint32_t kSize15 = 0x2;
+inline constexpr uint32_t kSize17 = 0x4;
+inline constexpr uint32_t kSize19 = 0x8;
+// The whole word when the size query never got an answer: no size and no interface bit.
+inline constexpr uint32_t kSizeNotIdentified = 16;
+inline constexpr uint32_t kSerial = 0x10000;
+inline constexpr uint32_t kUsb = 0x20000;
+
+// One touch screen as the driver and the system report it; a working copy until applied.
+struct TouchScreenRecord {
+  halvo::Calibration Calibration{};
+  halvo::Boundary Boundary{};
+  halvo::Beep Beep{};
+  halvo::DragDelay DragDelay{};
+  halvo::RightClickOnHold RightClickOnHold{};
+  uint16_t MouseMode = 0;
+  uint32_t HardwareFlags = 0;
+  int32_t DoubleClickWidth = 0;
+  int32_t DoubleClickHeight = 0;
+  uint32_t DoubleClickTime = 0;
+};
+
+}  // namespace loader
