@@ -1,0 +1,139 @@
+#include "platform/win32/Win32Ui.h"
+
+#include "platform/win32/WindowsHeaders.h"
+
+namespace platform {
+namespace {
+
+// The longest string resource the programs load.
+constexpr size_t kMaxStringResource = 1024;
+
+HWND ToHwnd(ui::WindowHandle window) { return reinterpret_cast<HWND>(window); }
+ui::WindowHandle ToHandle(HWND window) { return reinterpret_cast<ui::WindowHandle>(window); }
+
+ui::Dialog* DialogOf(HWND window) {
+  return reinterpret_cast<ui::Dialog*>(GetWindowLongPtrA(window, DWLP_USER));
+}
+
+// Control notifications other than a click (focus, double click, edit changes) are not commands.
+bool IsCommand(WPARAM wParam, LPARAM lParam) { return lParam == 0 || HIWORD(wParam) == BN_CLICKED; }
+
+INT_PTR CALLBACK DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrA(window, DWLP_USER, lParam);
+    return reinterpret_cast<ui::Dialog*>(lParam)->Initialize(ToHandle(window)) ? TRUE : FALSE;
+  }
+  // Messages before WM_INITDIALOG and after WM_NCDESTROY have no dialog object.
+  ui::Dialog* dialog = DialogOf(window);
+  if (dialog == nullptr) return FALSE;
+  switch (message) {
+    case WM_TIMER:
+      dialog->Timer(static_cast<int>(wParam));
+      return TRUE;
+    case WM_COMMAND:
+      if (!IsCommand(wParam, lParam)) return FALSE;
+      dialog->Command(LOWORD(wParam));
+      return TRUE;
+    case WM_SYSCOMMAND:
+      return dialog->SystemCommand(static_cast<uint32_t>(wParam)) ? TRUE : FALSE;
+    case WM_LBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      dialog->MouseDown({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return TRUE;
+    case WM_DESTROY:
+      dialog->Destroyed();
+      return FALSE;
+    case WM_NCDESTROY:
+      dialog->Destroyed();
+      SetWindowLongPtrA(window, DWLP_USER, 0);
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+intptr_t Win32Ui::RunModal(ui::Dialog& dialog) {
+  HWND owner = running_.empty() ? nullptr : ToHwnd(running_.back()->Window());
+  running_.push_back(&dialog);
+  const INT_PTR result =
+      DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(dialog.TemplateId()), owner,
+                      DialogProcedure, reinterpret_cast<LPARAM>(&dialog));
+  running_.pop_back();
+  return result;
+}
+
+void Win32Ui::EndDialog(ui::WindowHandle dialog, intptr_t result) {
+  ::EndDialog(ToHwnd(dialog), result);
+}
+
+void Win32Ui::SetTimer(ui::WindowHandle window, int id, uint32_t milliseconds) {
+  ::SetTimer(ToHwnd(window), static_cast<UINT_PTR>(id), milliseconds, nullptr);
+}
+
+void Win32Ui::KillTimer(ui::WindowHandle window, int id) {
+  ::KillTimer(ToHwnd(window), static_cast<UINT_PTR>(id));
+}
+
+void Win32Ui::ShowControl(ui::WindowHandle dialog, int control) {
+  ShowWindow(GetDlgItem(ToHwnd(dialog), control), SW_SHOW);
+}
+
+void Win32Ui::SetWindowText(ui::WindowHandle window, const std::string& text) {
+  SetWindowTextA(ToHwnd(window), text.c_str());
+}
+
+ui::Rect Win32Ui::ClientRect(ui::WindowHandle window) {
+  RECT rect{};
+  GetClientRect(ToHwnd(window), &rect);
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+void Win32Ui::MoveToTop(ui::WindowHandle window, ui::Point topLeft) {
+  SetWindowPos(ToHwnd(window), HWND_TOP, topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE);
+}
+
+void Win32Ui::SetProgressPos(ui::WindowHandle dialog, int control, int32_t position) {
+  SendDlgItemMessageA(ToHwnd(dialog), control, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+}
+
+void Win32Ui::SetProgressStep(ui::WindowHandle dialog, int control, int32_t step) {
+  SendDlgItemMessageA(ToHwnd(dialog), control, PBM_SETSTEP, static_cast<WPARAM>(step), 0);
+}
+
+void Win32Ui::StepProgress(ui::WindowHandle dialog, int control) {
+  SendDlgItemMessageA(ToHwnd(dialog), control, PBM_STEPIT, 0, 0);
+}
+
+bool Win32Ui::HasSystemMenu(ui::WindowHandle window) {
+  return GetSystemMenu(ToHwnd(window), FALSE) != nullptr;
+}
+
+void Win32Ui::AppendSystemMenuSeparator(ui::WindowHandle window) {
+  AppendMenuA(GetSystemMenu(ToHwnd(window), FALSE), MF_SEPARATOR, 0, nullptr);
+}
+
+void Win32Ui::AppendSystemMenuItem(ui::WindowHandle window, uint32_t command,
+                                   const std::string& text) {
+  AppendMenuA(GetSystemMenu(ToHwnd(window), FALSE), MF_STRING, command, text.c_str());
+}
+
+std::string Win32Ui::LoadString(int id) {
+  std::string text(kMaxStringResource, '\0');
+  const int length = LoadStringA(GetModuleHandleA(nullptr), static_cast<UINT>(id), text.data(),
+                                 static_cast<int>(text.size()));
+  text.resize(length > 0 ? static_cast<size_t>(length) : 0);
+  return text;
+}
+
+int Win32Ui::ShowMessageBox(ui::WindowHandle owner, const std::string& text,
+                            const std::string& caption, ui::MessageBoxStyle style) {
+  UINT flags = MB_OK;
+  if (style.icon == ui::MessageBoxIcon::kError) flags |= MB_ICONERROR;
+  if (style.topmost) flags |= MB_TOPMOST;
+  return MessageBoxA(ToHwnd(owner), text.c_str(), caption.c_str(), flags);
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Dialog.h"
+#include "platform/Ui.h"
+
+namespace platform {
+
+// Dialogs from the executable's own dialog templates, run by the system's modal loop.
+class Win32Ui : public ui::Ui {
+ public:
+  intptr_t RunModal(ui::Dialog& dialog) override;
+  void EndDialog(ui::WindowHandle dialog, intptr_t result) override;
+
+  void SetTimer(ui::WindowHandle window, int id, uint32_t milliseconds) override;
+  void KillTimer(ui::WindowHandle window, int id) override;
+
+  void ShowControl(ui::WindowHandle dialog, int control) override;
+  void SetWindowText(ui::WindowHandle window, const std::string& text) override;
+  ui::Rect ClientRect(ui::WindowHandle window) override;
+  void MoveToTop(ui::WindowHandle window, ui::Point topLeft) override;
+
+  void SetProgressPos(ui::WindowHandle dialog, int control, int32_t position) override;
+  void SetProgressStep(ui::WindowHandle dialog, int control, int32_t step) override;
+  void StepProgress(ui::WindowHandle dialog, int control) override;
+
+  bool HasSystemMenu(ui::WindowHandle window) override;
+  void AppendSystemMenuSeparator(ui::WindowHandle window) override;
+  void AppendSystemMenuItem(ui::WindowHandle window, uint32_t command,
+                            const std::string& text) override;
+  std::string LoadString(int id) override;
+
+  int ShowMessageBox(ui::WindowHandle owner, const std::string& text, const std::string& caption,
+                     ui::MessageBoxStyle style) override;
+
+ private:
+  // The dialogs whose modal loops are running, innermost last; the innermost owns a new one.
+  std::vector<ui::Dialog*> running_;
+};
+
+}  // namespace platform
