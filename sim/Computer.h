@@ -1,0 +1,52 @@
+#pragma once
+
+// The whole simulated machine: every port's adapter wired to one clock, one event log and one
+// scripted user. A program's entry gets platform() and runs as it would on Windows.
+
+#include <memory>
+
+#include "platform/Platform.h"
+#include "sim/Clock.h"
+#include "sim/ComputerSetup.h"
+#include "sim/EventLog.h"
+#include "sim/SimDesktop.h"
+#include "sim/SimFiles.h"
+#include "sim/SimShell.h"
+#include "sim/SimUi.h"
+#include "sim/driver/TouchDriverModel.h"
+
+namespace sim {
+
+class SimTouchDriver;
+
+class Computer {
+ public:
+  explicit Computer(const ComputerSetup& setup);
+  ~Computer();
+  Computer(const Computer&) = delete;
+  Computer& operator=(const Computer&) = delete;
+
+  platform::Platform& platform() { return platform_; }
+  Clock& clock() { return clock_; }
+  EventLog& events() { return events_; }
+  SimUi& ui() { return ui_; }
+  SimFiles& files() { return files_; }
+  SimDesktop& desktop() { return desktop_; }
+  SimShell& shell() { return shell_; }
+  TouchDriverModel& driver() { return driver_model_; }
+  const std::vector<DisplaySetup>& displays() const { return displays_; }
+
+ private:
+  Clock clock_;
+  EventLog events_;
+  SimFiles files_;
+  SimDesktop desktop_;
+  SimShell shell_;
+  TouchDriverModel driver_model_;
+  std::unique_ptr<SimTouchDriver> touch_driver_;
+  SimUi ui_;
+  std::vector<DisplaySetup> displays_;
+  platform::Platform platform_;
+};
+
+}  // namespace sim

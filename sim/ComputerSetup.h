@@ -1,0 +1,33 @@
+#pragma once
+
+// Everything that describes a simulated computer before it starts.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/DisplaySetup.h"
+#include "sim/UserStep.h"
+#include "sim/driver/TouchDriverModel.h"
+
+namespace sim {
+
+struct ComputerSetup {
+  std::optional<std::string> program_files = "C:\\Program Files";  // nullopt: cannot resolve
+  std::string windows_folder = "C:\\Windows";
+  std::string argument_text;
+  DriverSetup driver;
+  int32_t double_click_width = 4;
+  int32_t double_click_height = 4;
+  uint32_t double_click_time = 500;
+  std::map<std::string, std::string> files;  // Windows path -> content
+  std::vector<UserStep> user;
+  std::filesystem::path disk_root;  // host folder for the disk; must exist
+  std::vector<DisplaySetup> displays;
+  int64_t time_limit_ms = 48LL * 60 * 60 * 1000;  // virtual time after which the run stalls
+};
+
+}  // namespace sim

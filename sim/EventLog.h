@@ -1,0 +1,33 @@
+#pragma once
+
+// The events of one run in virtual-time order. Each event is stamped with the clock's time when
+// it is recorded; the clock never runs backwards, so the log stays ordered.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sim/Clock.h"
+#include "sim/Event.h"
+
+namespace sim {
+
+class EventLog {
+ public:
+  explicit EventLog(const Clock& clock) : clock_(clock) {}
+
+  void Record(Event event);
+  // Called with each event as it is recorded (touchrig prints the transcript live).
+  void SetListener(std::function<void(const Event&)> listener) { listener_ = std::move(listener); }
+
+  const std::vector<Event>& All() const { return events_; }
+  std::vector<Event> OfKind(const std::string& what) const;
+  std::vector<std::string> Transcript() const;
+
+ private:
+  const Clock& clock_;
+  std::vector<Event> events_;
+  std::function<void(const Event&)> listener_;
+};
+
+}  // namespace sim
