@@ -1,0 +1,196 @@
+#include "sim/driver/TouchDriverModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace sim {
+
+namespace {
+
+// Bytes 3 and 4 of a response that names no screen size.
+constexpr uint8_t kNoSize = 0;
+
+TouchDriverModel::Packet Response(uint8_t command, uint8_t status) {
+  return {TouchDriverModel::kCommandPrefix, command, status, kNoSize, kNoSize, 0, 0, 0};
+}
+
+}  // namespace
+
+TouchDriverModel::TouchDriverModel(DriverSetup setup)
+    : state_(std::move(setup)), responders_(state_.screens.size()) {}
+
+ScreenSetup* TouchDriverModel::Find(int32_t screen) {
+  if (screen < 0 || static_cast<size_t>(screen) >= state_.screens.size()) return nullptr;
+  return &state_.screens[static_cast<size_t>(screen)];
+}
+
+const ScreenSetup* TouchDriverModel::Find(int32_t screen) const {
+  return const_cast<TouchDriverModel*>(this)->Find(screen);
+}
+
+int32_t TouchDriverModel::GetScreenInfo(int32_t& count) {
+  if (state_.screen_info_result == kOk) count = static_cast<int32_t>(state_.screens.size());
+  return state_.screen_info_result;
+}
+
+int32_t TouchDriverModel::GetTouchBoundary(halvo::Boundary& block, int32_t screen) {
+  const ScreenSetup* s = Find(screen);
+  if (s == nullptr) return kNoSuchScreen;
+  block = s->boundary;
+  return kOk;
+}
+
+int32_t TouchDriverModel::SetTouchBoundary(const halvo::Boundary& block, int32_t screen) {
+  ScreenSetup* s = Find(screen);
+  if (s == nullptr) return kNoSuchScreen;
+  // The driver's own words are never taken from a caller.
+  halvo::Boundary next = block;
+  std::copy(std::begin(s->boundary.DriverWords), std::end(s->boundary.DriverWords),
+            std::begin(next.DriverWords));
+  s->boundary = next;
+  return kOk;
+}
+
+int32_t TouchDriverModel::GetBeep(halvo::Beep& block, int32_t screen) {
+  const ScreenSetup* s = Find(screen);
+  if (s == nullptr) return kNoSuchScreen;
+  block = s->beep;
+  return kOk;
+}
+
+int32_t TouchDriverModel::SetBeep(const halvo::Beep& block, int32_t screen) {
+  ScreenSetup* s = Find(screen);
+  if (s == nullptr) return kNoSuchScreen;
+  s->beep = block;
+  return kOk;
+}
+
+int32_t TouchDriverModel::GetDragDelay(halvo::DragDelay& block, int32_t screen) {
+  const ScreenSetup* s = Find(screen);
+  if (s == nullptr) return kNoSuchScreen;
+  block = s->drag_delay;
+  return kOk;
+}
+
+int32_t TouchDriverModel::SetDragDelay(const halvo::DragDelay& block, int32_t screen) {
+  ScreenSetup* s = Find(screen);
+  if (s == nullptr) return kNoSuchScreen;
+  s->drag_delay = block;
+  return kOk;
+}
+
+int32_t TouchDriverModel::GetMouseMode(uint16_t& mode, int32_t screen) {
+  const ScreenSetup* s = Find(screen);
+  if (s == nullptr) return kNoSuchScreen;
+  mode = s->mouse_mode;
+  return kOk;
+}
+
+int32_t TouchDriverModel::SetMouseMode(uint32_t mode, int32_t screen) {
+  ScreenSetup* s = Find(screen);
+  if (s == nullptr) return kNoSuchScreen;
+  // The mode is a 16-bit word widened for the call; a wider value is not a mode.
+  if (mode > std::numeric_limits<uint16_t>::max()) return kBadArgument;
+  s->mouse_mode = static_cast<uint16_t>(mode);
+  return kOk;
+}
+
+int32_t TouchDriverModel::GetRightClickOnHold(halvo::RightClickOnHold& block, int32_t screen) {
+  const ScreenSetup* s = Find(screen);
+  if (s == nullptr) return kNoSuchScreen;
+  block = s->right_click_on_hold;
+  return kOk;
+}
+
+int32_t TouchDriverModel::SetRightClickOnHold(const halvo::RightClickOnHold& block,
+                                              int32_t screen) {
+  ScreenSetup* s = Find(screen);
+  if (s == nullptr) return kNoSuchScreen;
+  s->right_click_on_hold = block;
+  return kOk;
+}
+
+int32_t TouchDriverModel::GetCalibrationData(halvo::Calibration& block, int32_t screen) {
+  const ScreenSetup* s = Find(screen);
+  if (s == nullptr) return kNoSuchScreen;
+  block = s->calibration;
+  return kOk;
+}
+
+int32_t TouchDriverModel::SetCalibrationData(const halvo::Calibration& block, int32_t screen) {
+  ScreenSetup* s = Find(screen);
+  if (s == nullptr) return kNoSuchScreen;
+  halvo::Calibration next = block;
+  std::copy(std::begin(s->calibration.DriverWords), std::end(s->calibration.DriverWords),
+            std::begin(next.DriverWords));
+  s->calibration = next;
+  return kOk;
+}
+
+int32_t TouchDriverModel::GetDiagnosticsData(halvo::DiagnosticsBuffer& buffer, int32_t screen) {
+  const ScreenSetup* s = Find(screen);
+  if (s == nullptr) return kNoSuchScreen;
+  buffer = halvo::DiagnosticsBuffer{};
+  buffer.Interface = s->diagnostics;
+  return kOk;
+}
+
+int32_t TouchDriverModel::SendTouchsetCommand(halvo::TouchSetPacket& packet) {
+  ScreenSetup* s = Find(packet.Screen);
+  if (s == nullptr) return kNoSuchScreen;
+  Responder& responder = responders_[static_cast<size_t>(packet.Screen)];
+  const uint8_t prefix = packet.Bytes[0];
+  const uint8_t command = packet.Bytes[1];
+  if (prefix != kCommandPrefix) {
+    responder.pending.push_back(Response(command, kNak));
+    return kOk;
+  }
+  if (command == kCommandSize) {
+    ++responder.size_queries;
+    Packet answer = Response(command, kNak);
+    if (s->size_answer && responder.size_queries >= s->answer_on_attempt) {
+      answer = Response(command, kAck);
+      answer[3] = (*s->size_answer)[0];
+      answer[4] = (*s->size_answer)[1];
+    }
+    responder.pending.push_back(answer);
+    responder.pending.push_back(Response(command, kAck));
+  } else if (command == kCommandStatus) {
+    responder.pending.push_back(Response(command, kAck));
+    responder.pending.push_back(Response(command, kAck));
+  } else {
+    responder.pending.push_back(Response(command, kAck));
+  }
+  return kOk;
+}
+
+int32_t TouchDriverModel::GetTouchsetResponse(halvo::TouchSetPacket& packet) {
+  if (Find(packet.Screen) == nullptr) return kNoSuchScreen;
+  std::deque<Packet>& pending = responders_[static_cast<size_t>(packet.Screen)].pending;
+  Packet next{};
+  if (!pending.empty()) {
+    next = pending.front();
+    pending.pop_front();
+  }
+  std::copy(next.begin(), next.end(), std::begin(packet.Bytes));
+  return kOk;
+}
+
+std::optional<TouchDriverModel::Point> TouchDriverModel::TouchAt(int32_t screen, double u,
+                                                                 double v) const {
+  const ScreenSetup* s = Find(screen);
+  if (s == nullptr) return std::nullopt;
+  const halvo::Boundary& b = s->boundary;
+  const double x = b.MinX + u * (static_cast<double>(b.MaxX) - b.MinX);
+  const double y = b.MinY + v * (static_cast<double>(b.MaxY) - b.MinY);
+  constexpr double kLow = std::numeric_limits<int32_t>::min();
+  constexpr double kHigh = std::numeric_limits<int32_t>::max();
+  if (!std::isfinite(x) || !std::isfinite(y) || x < kLow || x > kHigh || y < kLow || y > kHigh) {
+    return std::nullopt;
+  }
+  return Point{static_cast<int32_t>(x), static_cast<int32_t>(y)};
+}
+
+}  // namespace sim
