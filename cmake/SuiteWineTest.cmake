@@ -1,0 +1,44 @@
+# suite_add_wine_test(<target> [ARGS <arg>...] [TIMEOUT <seconds>] [LABELS <label>...])
+#
+# Registers a Windows test executable with CTest. The test runs through
+# CMAKE_CROSSCOMPILING_EMULATOR (tools/wine/wine-run.sh) in the folder the executable is built
+# in, and the DLLs the target links to are copied next to it after each build, because Windows
+# looks for a program's DLLs in the program's own folder first.
+include_guard(GLOBAL)
+
+set(SUITE_WINE_TEST_TIMEOUT 300 CACHE STRING "Default CTest time-out of one Wine test, seconds")
+
+function(suite_add_wine_test target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT" "ARGS;LABELS")
+  if(NOT TARGET ${target})
+    message(FATAL_ERROR "suite_add_wine_test: ${target} is not a target")
+  endif()
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT ${SUITE_WINE_TEST_TIMEOUT})
+  endif()
+  # The runner stops the program a little before CTest would kill the runner, so that it can
+  # still shut its X server and wineserver down.
+  math(EXPR runner_timeout "${arg_TIMEOUT} - 15")
+  if(runner_timeout LESS 5)
+    set(runner_timeout 5)
+  endif()
+
+  set(labels wine ${arg_LABELS})
+
+  add_custom_command(
+    TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} "-DSUITE_DLLS=$<TARGET_RUNTIME_DLLS:${target}>"
+            "-DSUITE_DESTINATION=$<TARGET_FILE_DIR:${target}>" -P
+            "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/CopyRuntimeDlls.cmake"
+    VERBATIM)
+
+  add_test(
+    NAME ${target}
+    COMMAND ${target} ${arg_ARGS}
+    WORKING_DIRECTORY "$<TARGET_FILE_DIR:${target}>")
+  set_tests_properties(
+    ${target}
+    PROPERTIES TIMEOUT ${arg_TIMEOUT}
+               ENVIRONMENT "SUITE_WINE_TIMEOUT=${runner_timeout}"
+               LABELS "${labels}")
+endfunction()

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the build and every test need. Safe to run again: when all
+# of them are installed already it only checks and returns.
+set -euo pipefail
+
+packages=(
+  # native build and tests
+  cmake ninja-build g++ clang-format googletest libgtest-dev libgmock-dev nlohmann-json3-dev
+  # Windows cross build (the -posix compilers have std::thread)
+  g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  binutils-mingw-w64-x86-64
+  # Wine, and what it loads at run time that is only recommended by its packages
+  wine wine64 fonts-wine libxrandr2 libxinerama1 libxrender1 libxcursor1 libxi6 libxfixes3
+  libxcomposite1 libxxf86vm1
+  # X servers for the Wine tests: Xvfb for one monitor, Xorg with the dummy driver for several
+  xvfb xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-xkb-utils xkb-data
+  x11-utils xdotool imagemagick
+  # packaging and scripts
+  zip file util-linux coreutils
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  status="$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)"
+  if [[ "$status" != "install ok installed" ]]; then
+    missing+=("$package")
+  fi
+done
+
+if [[ ${#missing[@]} -eq 0 ]]; then
+  echo "setup: all ${#packages[@]} packages are installed"
+  exit 0
+fi
+
+echo "setup: installing ${missing[*]}"
+as_root=()
+if [[ $(id -u) -ne 0 ]]; then
+  if ! command -v sudo >/dev/null; then
+    echo "setup: need root (or sudo) to install: ${missing[*]}" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+  "${missing[@]}"
+
+# The Windows tests rely on the -posix compilers being where the toolchain file looks.
+for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres wine Xvfb Xorg xrandr; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "setup: $tool is still missing after the install" >&2
+    exit 1
+  fi
+done
+echo "setup: done"

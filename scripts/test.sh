@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds and runs every test: native, native with sanitizers, and the Windows build under Wine.
+# Stops at the first failure. Extra arguments go to every ctest call (e.g. -R Pattern).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+bash scripts/setup.sh
+
+for preset in native native-asan win; do
+  echo "=== ${preset}: configure"
+  cmake --preset "$preset"
+  echo "=== ${preset}: build"
+  cmake --build --preset "$preset"
+  echo "=== ${preset}: test"
+  ctest --preset "$preset" "$@"
+done
+echo "=== all tests passed"

@@ -1,0 +1,228 @@
+#!/usr/bin/env bash
+# Runs one Windows program under Wine on an X server of its own, and exits with its exit code.
+#
+#   wine-run.sh PROGRAM.exe [ARGUMENTS...]
+#
+# CMake uses it as CMAKE_CROSSCOMPILING_EMULATOR, so CTest runs Windows tests through it.
+#
+# Wine prefix: $SUITE_WINEPREFIX when set; otherwise "wineprefix" in the build folder, the
+# nearest folder above the program that holds CMakeCache.txt; otherwise "wineprefix" next to the
+# program. The first run boots the prefix (wineboot -i). Runs on one prefix take turns (flock on
+# PREFIX.lock): they share one wineserver, which must not outlive the X server it was started on.
+#
+# Environment:
+#   SUITE_WINEPREFIX         the prefix to use (see above)
+#   SUITE_WINE_TIMEOUT       seconds the program may run before it is killed (default 270);
+#                            the runner then exits with 124
+#   SUITE_WINE_LOCK_TIMEOUT  seconds to wait for another run on the same prefix (default 900)
+#   SUITE_WINE_SCREEN        Xvfb screen, WxHxDEPTH (default 1280x1024x24)
+#   SUITE_WINE_MONITORS      several monitors instead of one screen: Xorg with the dummy driver,
+#                            laid out by xrandr. Comma-separated WxH+X+Y in Windows desktop
+#                            coordinates, "*" after the primary one (default: the first), which
+#                            must sit at 0,0. Example: "1024x768+0+0*,1280x1024-1280+0"
+#   SUITE_WINE_KEEP_X_LOG    when set, the X server log is copied to this file
+#   WINEDEBUG                passed on when set; default -all
+# The program gets DISPLAY, WINEPREFIX and SUITE_X_DISPLAY (the X display, e.g. for
+# `import -window root shot.png`).
+set -uo pipefail
+
+readonly self_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+readonly first_display=100
+readonly last_display=599
+readonly x_ready_seconds=20
+readonly wineserver_wait_seconds=60
+
+log() { echo "wine-run: $*" >&2; }
+
+if [[ $# -lt 1 ]]; then
+  echo "usage: wine-run.sh PROGRAM.exe [ARGUMENTS...]" >&2
+  exit 2
+fi
+if [[ ! -f "$1" ]]; then
+  log "no such program: $1"
+  exit 2
+fi
+program="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+shift
+
+find_prefix() {
+  if [[ -n "${SUITE_WINEPREFIX:-}" ]]; then
+    echo "$SUITE_WINEPREFIX"
+    return
+  fi
+  local dir
+  dir="$(dirname "$program")"
+  while [[ "$dir" != "/" ]]; do
+    if [[ -f "$dir/CMakeCache.txt" ]]; then
+      echo "$dir/wineprefix"
+      return
+    fi
+    dir="$(dirname "$dir")"
+  done
+  echo "$(dirname "$program")/wineprefix"
+}
+
+prefix="$(find_prefix)"
+mkdir -p "$(dirname "$prefix")"
+prefix="$(cd "$(dirname "$prefix")" && pwd)/$(basename "$prefix")"
+
+work_dir="$(mktemp -d "${TMPDIR:-/tmp}/wine-run.XXXXXX")"
+x_pid=""
+x_log="$work_dir/x.log"
+child_pid=""
+wine_started=0
+kill_wine=0
+
+export WINEPREFIX="$prefix"
+export WINEDEBUG="${WINEDEBUG:--all}"
+# No Mono or Gecko install prompt, and no menu entries written to the host.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
+
+stop_wineserver() {
+  if [[ $wine_started -eq 0 ]]; then
+    return
+  fi
+  if [[ $kill_wine -eq 0 ]]; then
+    # -w lets the prefix's processes end, so the registry is saved.
+    timeout "$wineserver_wait_seconds" wineserver -w && return
+    log "wineserver did not end within ${wineserver_wait_seconds} s; killing it"
+  fi
+  wineserver -k 2>/dev/null
+  timeout 10 wineserver -w 2>/dev/null
+}
+
+cleanup() {
+  local rc=$?
+  trap - EXIT INT TERM HUP
+  if [[ -n "$child_pid" ]] && kill -0 "$child_pid" 2>/dev/null; then
+    kill -TERM "$child_pid" 2>/dev/null
+    kill_wine=1
+  fi
+  stop_wineserver
+  if [[ -n "$x_pid" ]]; then
+    kill -TERM "$x_pid" 2>/dev/null
+    wait "$x_pid" 2>/dev/null
+  fi
+  if [[ -n "${SUITE_WINE_KEEP_X_LOG:-}" && -f "$x_log" ]]; then
+    cp "$x_log" "$SUITE_WINE_KEEP_X_LOG"
+  fi
+  rm -rf "$work_dir"
+  exit "$rc"
+}
+on_signal() {
+  kill_wine=1
+  exit "$1"
+}
+trap cleanup EXIT
+trap 'on_signal 130' INT
+trap 'on_signal 143' TERM
+trap 'on_signal 129' HUP
+
+# Runs "$@" in the background and waits, so that a signal to this script is handled at once.
+run_waiting() {
+  "$@" <&0 &
+  child_pid=$!
+  wait "$child_pid"
+  local rc=$?
+  child_pid=""
+  return "$rc"
+}
+
+# True once display :$1 answers and the server holding it is the process $2.
+x_server_ready() {
+  local number=$1 pid=$2 lock_pid
+  xdpyinfo -display ":$number" >/dev/null 2>&1 || return 1
+  lock_pid="$(tr -d ' \n' <"/tmp/.X$number-lock" 2>/dev/null)"
+  [[ "$lock_pid" == "$pid" ]]
+}
+
+# Starts an X server with "$@" on the first free display; sets x_pid and display.
+start_x_server() {
+  local number deadline
+  for ((number = first_display; number <= last_display; number++)); do
+    [[ -e "/tmp/.X$number-lock" ]] && continue
+    "$@" ":$number" >"$x_log" 2>&1 &
+    x_pid=$!
+    deadline=$((SECONDS + x_ready_seconds))
+    while kill -0 "$x_pid" 2>/dev/null && ((SECONDS < deadline)); do
+      if x_server_ready "$number" "$x_pid"; then
+        display=":$number"
+        return 0
+      fi
+      sleep 0.05
+    done
+    # Lost a race for this display, or the server failed: try the next one.
+    kill -TERM "$x_pid" 2>/dev/null
+    wait "$x_pid" 2>/dev/null
+    x_pid=""
+    if grep -q "Server is already active" "$x_log" 2>/dev/null; then
+      continue
+    fi
+    log "X server did not start on :$number:"
+    cat "$x_log" >&2
+    return 1
+  done
+  log "no free X display between :$first_display and :$last_display"
+  return 1
+}
+
+start_xvfb() {
+  start_x_server Xvfb -screen 0 "${SUITE_WINE_SCREEN:-1280x1024x24}" -nolisten tcp -noreset
+}
+
+# Several monitors: Xorg with the dummy driver, then xrandr places one output per monitor.
+start_monitors() {
+  local layout=$1
+  # shellcheck source=tools/wine/monitor-layout.sh
+  source "$self_dir/monitor-layout.sh"
+  layout_parse "$layout" || return 1
+  layout_xorg_conf "$self_dir/xorg-dummy.conf.in" >"$work_dir/xorg.conf" || return 1
+  start_x_server Xorg -config "$work_dir/xorg.conf" -logfile "$x_log" -nolisten tcp -noreset \
+    || return 1
+  layout_apply "$display" || {
+    log "xrandr could not set the layout $layout"
+    return 1
+  }
+}
+
+boot_prefix() {
+  local marker="$prefix/.suite-booted"
+  [[ -f "$marker" ]] && return 0
+  log "booting Wine prefix $prefix"
+  wine_started=1
+  if ! run_waiting wineboot -i >"$work_dir/wineboot.log" 2>&1 \
+    || ! timeout "$wineserver_wait_seconds" wineserver -w; then
+    log "wineboot failed:"
+    cat "$work_dir/wineboot.log" >&2
+    rm -rf "$prefix"
+    return 1
+  fi
+  touch "$marker"
+}
+
+exec 9>"$prefix.lock"
+if ! flock -w "${SUITE_WINE_LOCK_TIMEOUT:-900}" 9; then
+  log "prefix $prefix stayed busy; giving up"
+  exit 125
+fi
+
+display=""
+if [[ -n "${SUITE_WINE_MONITORS:-}" ]]; then
+  start_monitors "$SUITE_WINE_MONITORS" || exit 125
+else
+  start_xvfb || exit 125
+fi
+export DISPLAY="$display"
+export SUITE_X_DISPLAY="$display"
+
+boot_prefix || exit 125
+
+wine_started=1
+time_limit="${SUITE_WINE_TIMEOUT:-270}"
+run_waiting timeout --kill-after=5 "$time_limit" wine "$program" "$@"
+rc=$?
+if [[ $rc -eq 124 ]]; then
+  log "$(basename "$program") did not end within $time_limit s"
+  kill_wine=1
+fi
+exit "$rc"
