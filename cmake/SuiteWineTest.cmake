@@ -1,15 +1,17 @@
-# suite_add_wine_test(<target> [ARGS <arg>...] [TIMEOUT <seconds>] [LABELS <label>...])
+# suite_add_wine_test(<target> [ARGS <arg>...] [TIMEOUT <seconds>] [LABELS <label>...]
+#                     [MONITORS <layout>])
 #
 # Registers a Windows test executable with CTest. The test runs through
 # CMAKE_CROSSCOMPILING_EMULATOR (tools/wine/wine-run.sh) in the folder the executable is built
 # in, and the DLLs the target links to are copied next to it after each build, because Windows
-# looks for a program's DLLs in the program's own folder first.
+# looks for a program's DLLs in the program's own folder first. MONITORS runs the test on several
+# monitors, e.g. "1024x768+0+0*,1280x1024-1280+0" (see tools/wine/wine-run.sh).
 include_guard(GLOBAL)
 
 set(SUITE_WINE_TEST_TIMEOUT 300 CACHE STRING "Default CTest time-out of one Wine test, seconds")
 
 function(suite_add_wine_test target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT" "ARGS;LABELS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT;MONITORS" "ARGS;LABELS")
   if(NOT TARGET ${target})
     message(FATAL_ERROR "suite_add_wine_test: ${target} is not a target")
   endif()
@@ -24,6 +26,11 @@ function(suite_add_wine_test target)
   endif()
 
   set(labels wine ${arg_LABELS})
+  set(environment "SUITE_WINE_TIMEOUT=${runner_timeout}")
+  if(arg_MONITORS)
+    list(APPEND environment "SUITE_WINE_MONITORS=${arg_MONITORS}")
+    list(APPEND labels monitors)
+  endif()
 
   add_custom_command(
     TARGET ${target} POST_BUILD
@@ -39,6 +46,6 @@ function(suite_add_wine_test target)
   set_tests_properties(
     ${target}
     PROPERTIES TIMEOUT ${arg_TIMEOUT}
-               ENVIRONMENT "SUITE_WINE_TIMEOUT=${runner_timeout}"
+               ENVIRONMENT "${environment}"
                LABELS "${labels}")
 endfunction()
