@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by wine-run.sh: turns a monitor layout into an Xorg configuration and an xrandr call.
 #
 # Layout: comma-separated WxH+X+Y (signs may be - too) in Windows desktop coordinates, "*" after

@@ -26,7 +26,8 @@
 # `import -window root shot.png`).
 set -uo pipefail
 
-readonly self_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+self_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+readonly self_dir
 readonly first_display=100
 readonly last_display=599
 readonly x_ready_seconds=20
