@@ -3,7 +3,7 @@
 // The whole simulated machine: every port's adapter wired to one clock, one event log and one
 // scripted user. A program's entry gets platform() and runs as it would on Windows.
 
-#include <memory>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "sim/Clock.h"
@@ -13,16 +13,14 @@
 #include "sim/SimFiles.h"
 #include "sim/SimShell.h"
 #include "sim/SimUi.h"
+#include "sim/driver/SimTouchDriver.h"
 #include "sim/driver/TouchDriverModel.h"
 
 namespace sim {
 
-class SimTouchDriver;
-
 class Computer {
  public:
   explicit Computer(const ComputerSetup& setup);
-  ~Computer();
   Computer(const Computer&) = delete;
   Computer& operator=(const Computer&) = delete;
 
@@ -33,7 +31,9 @@ class Computer {
   SimFiles& files() { return files_; }
   SimDesktop& desktop() { return desktop_; }
   SimShell& shell() { return shell_; }
-  TouchDriverModel& driver() { return driver_model_; }
+  TouchDriverModel& driver() { return driverModel_; }
+  SimTouchDriver& touchDriver() { return touchDriver_; }
+  ScriptedUser& user() { return user_; }
   const std::vector<DisplaySetup>& displays() const { return displays_; }
 
  private:
@@ -42,8 +42,9 @@ class Computer {
   SimFiles files_;
   SimDesktop desktop_;
   SimShell shell_;
-  TouchDriverModel driver_model_;
-  std::unique_ptr<SimTouchDriver> touch_driver_;
+  TouchDriverModel driverModel_;
+  SimTouchDriver touchDriver_;
+  ScriptedUser user_;
   SimUi ui_;
   std::vector<DisplaySetup> displays_;
   platform::Platform platform_;

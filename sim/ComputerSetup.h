@@ -11,7 +11,7 @@
 
 #include "sim/DisplaySetup.h"
 #include "sim/UserStep.h"
-#include "sim/driver/TouchDriverModel.h"
+#include "sim/driver/DriverSetup.h"
 
 namespace sim {
 

@@ -1,0 +1,23 @@
+#include "sim/Computer.h"
+
+#include "sim/PelmarResources.h"
+
+namespace sim {
+
+Computer::Computer(const ComputerSetup& setup)
+    : events_(clock_),
+      files_(setup.disk_root),
+      desktop_(clock_, setup.double_click_width, setup.double_click_height,
+               setup.double_click_time),
+      shell_(setup.program_files, setup.windows_folder, setup.argument_text),
+      driverModel_(setup.driver),
+      touchDriver_(driverModel_, clock_),
+      user_(setup.user),
+      ui_(clock_, events_, PelmarResources(), user_),
+      displays_(setup.displays),
+      platform_{touchDriver_, desktop_, ui_, files_, shell_} {
+  ui_.SetTimeLimit(setup.time_limit_ms);
+  for (const auto& [path, content] : setup.files) files_.WriteFile(path, content);
+}
+
+}  // namespace sim

@@ -1,0 +1,195 @@
+#include "sim/SimFiles.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+
+#include "sim/SimInputFile.h"
+
+namespace fs = std::filesystem;
+
+namespace sim {
+
+namespace {
+
+constexpr std::string_view kForbiddenCharacters = "<>:\"|?*";
+constexpr std::array<std::string_view, 6> kDeviceNames = {"CON", "PRN",    "AUX",
+                                                          "NUL", "CONIN$", "CONOUT$"};
+
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return upper;
+}
+
+bool SameName(std::string_view a, std::string_view b) { return Upper(a) == Upper(b); }
+
+// Windows reserves these names in every folder and with any extension.
+bool IsDeviceName(const std::string& component) {
+  std::string base = Upper(component.substr(0, component.find('.')));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  if (std::find(kDeviceNames.begin(), kDeviceNames.end(), base) != kDeviceNames.end()) return true;
+  const bool numbered = base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT"));
+  return numbered && base[3] >= '1' && base[3] <= '9';
+}
+
+// The name as Windows stores it (trailing dots and spaces dropped); empty when it is no name.
+std::string CleanComponent(std::string component) {
+  while (!component.empty() && (component.back() == '.' || component.back() == ' ')) {
+    component.pop_back();
+  }
+  for (char c : component) {
+    if (static_cast<unsigned char>(c) < 0x20 || kForbiddenCharacters.find(c) != std::string::npos) {
+      return {};
+    }
+  }
+  if (component.empty() || IsDeviceName(component)) return {};
+  return component;
+}
+
+// The entry of `folder` whose name matches `name` regardless of case, else `name` itself.
+fs::path MatchEntry(const fs::path& folder, const std::string& name) {
+  std::error_code error;
+  if (fs::is_directory(folder, error)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+      if (SameName(entry.path().filename().string(), name)) return entry.path();
+    }
+  }
+  return folder / name;
+}
+
+}  // namespace
+
+SimFiles::SimFiles(fs::path root) : root_(std::move(root)) {
+  std::error_code error;
+  fs::create_directories(MatchEntry(root_, "C"), error);
+}
+
+std::optional<std::vector<std::string>> SimFiles::Components(const std::string& path) const {
+  if (path.empty() || path.front() == '/') return std::nullopt;
+  std::string text = path;
+  std::replace(text.begin(), text.end(), '/', '\\');
+  if (text.starts_with("\\\\")) return std::nullopt;  // UNC shares and device paths
+
+  std::vector<std::string> components;
+  std::string rest;
+  if (text.size() >= 2 && text[1] == ':' && std::isalpha(static_cast<unsigned char>(text[0]))) {
+    if (text.size() == 2 || text[2] != '\\') return std::nullopt;  // drive-relative
+    components.push_back(Upper(text.substr(0, 1)));
+    rest = text.substr(2);
+  } else {
+    const bool currentIsAbsolute = currentDirectory_.size() >= 3 && currentDirectory_[1] == ':';
+    if (!currentIsAbsolute) return std::nullopt;
+    std::optional<std::vector<std::string>> current = Components(currentDirectory_);
+    if (!current) return std::nullopt;
+    components = text.front() == '\\' ? std::vector<std::string>{current->front()} : *current;
+    rest = text;
+  }
+
+  std::istringstream parts(rest);
+  std::string part;
+  while (std::getline(parts, part, '\\')) {
+    if (part.empty() || part == ".") continue;
+    if (part == "..") return std::nullopt;
+    std::string clean = CleanComponent(part);
+    if (clean.empty()) return std::nullopt;
+    components.push_back(std::move(clean));
+  }
+  return components;
+}
+
+std::optional<fs::path> SimFiles::HostPath(const std::string& path) const {
+  std::optional<std::vector<std::string>> components = Components(path);
+  if (!components) return std::nullopt;
+  fs::path host = root_;
+  for (const std::string& component : *components) host = MatchEntry(host, component);
+  return host;
+}
+
+bool SimFiles::IsLocked(const fs::path& host) const { return locked_.contains(host); }
+
+void SimFiles::SetLocked(const std::string& path, bool locked) {
+  std::optional<fs::path> host = HostPath(path);
+  if (!host) return;
+  if (locked) {
+    locked_.insert(*host);
+  } else {
+    locked_.erase(*host);
+  }
+}
+
+std::unique_ptr<platform::InputFile> SimFiles::OpenForReading(const std::string& path) {
+  std::optional<fs::path> host = HostPath(path);
+  std::error_code error;
+  if (!host || !fs::is_regular_file(*host, error) || IsLocked(*host)) return nullptr;
+  auto file = std::make_unique<SimInputFile>(*host);
+  if (!file->IsOpen()) return nullptr;
+  return file;
+}
+
+bool SimFiles::CreateEmpty(const std::string& path) {
+  std::optional<fs::path> host = HostPath(path);
+  std::error_code error;
+  if (!host || IsLocked(*host) || fs::is_directory(*host, error)) return false;
+  // Like CreateFile, this makes no folders.
+  if (!fs::is_directory(host->parent_path(), error)) return false;
+  std::ofstream file(*host, std::ios::binary | std::ios::trunc);
+  return file.is_open();
+}
+
+bool SimFiles::Remove(const std::string& path) {
+  std::optional<fs::path> host = HostPath(path);
+  std::error_code error;
+  if (!host || IsLocked(*host) || !fs::is_regular_file(*host, error)) return false;
+  return fs::remove(*host, error);
+}
+
+bool SimFiles::WriteFile(const std::string& path, const std::string& content) {
+  std::optional<fs::path> host = HostPath(path);
+  std::error_code error;
+  if (!host || fs::is_directory(*host, error)) return false;
+  fs::create_directories(host->parent_path(), error);
+  std::ofstream file(*host, std::ios::binary | std::ios::trunc);
+  file << content;
+  return static_cast<bool>(file);
+}
+
+std::optional<std::string> SimFiles::ReadFile(const std::string& path) const {
+  std::optional<fs::path> host = HostPath(path);
+  std::error_code error;
+  if (!host || !fs::is_regular_file(*host, error)) return std::nullopt;
+  std::ifstream file(*host, std::ios::binary);
+  if (!file) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> SimFiles::ListFiles() const {
+  std::vector<std::string> files;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(root_, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    if (!it->is_regular_file(error)) continue;
+    const fs::path relative = fs::relative(it->path(), root_, error);
+    std::string windows;
+    for (const fs::path& part : relative) {
+      windows += windows.empty() ? part.string() + ":" : "\\" + part.string();
+    }
+    files.push_back(windows);
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+bool SimFiles::Exists(const std::string& path) const {
+  std::optional<fs::path> host = HostPath(path);
+  std::error_code error;
+  return host && fs::exists(*host, error);
+}
+
+}  // namespace sim
