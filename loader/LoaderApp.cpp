@@ -1,6 +1,5 @@
 #include "loader/LoaderApp.h"
 
-#include "common/SystemFolders.h"
 #include "loader/LoaderDialog.h"
 #include "loader/StartupOptions.h"
 
@@ -10,16 +9,11 @@ int LoaderApp::Run() {
   // Discovery happens here, before any option is looked at.
   LoaderDialog dialog(platform_);
 
-  const std::string arguments = platform_.shell.ArgumentText();
-  if (std::optional<std::string> path = ConfigPathOption(arguments)) {
-    dialog.SetConfigPath(std::move(*path));
-  } else {
-    const common::SystemFolders folders(platform_.shell);
-    dialog.SetConfigPath(
-        folders.DriverFolderFile("TOUCHCFG.TXT", kConfigPathBufferSize).value_or(""));
-  }
-  dialog.SetDebugMode(DebugOption(arguments));
+  StartupOptions options = ReadStartupOptions(platform_.shell);
+  dialog.SetConfigPath(std::move(options.ConfigPath));
+  dialog.SetDebugMode(options.DebugMode);
 
+  // The result says nothing: every way the dialog ends, the program ends.
   dialog.DoModal();
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "loader/StartupOptions.h"
 
 #include "common/PathBuffer.h"
+#include "common/SystemFolders.h"
 
 namespace loader {
 namespace {
@@ -22,17 +23,27 @@ std::optional<std::string> PieceBetweenEquals(const std::string& text, int wante
 
 std::optional<std::string> ConfigPathOption(const std::string& argumentText) {
   if (argumentText.find("CONFIG=") == std::string::npos) return std::nullopt;
-  // An option that gives no usable path counts as absent, so the default file is read: an
-  // argument string too long for the working buffer (cutting it would name another file), or
-  // nothing but '=' after the option.
+  // An option that gives no usable path counts as absent, so the default file is read: nothing
+  // but '=' after the option, or an argument string too long for the working buffer (cutting
+  // it would name another file).
   if (!common::FitBuffer(argumentText, kArgumentBufferSize)) return std::nullopt;
   std::optional<std::string> path = PieceBetweenEquals(argumentText, 1);
   if (!path) return std::nullopt;
   return common::FitBuffer(*path, kConfigPathBufferSize);
 }
 
-bool DebugOption(const std::string& argumentText) {
-  return argumentText.find("DEBUG") != std::string::npos;
+StartupOptions ReadStartupOptions(platform::Shell& shell) {
+  const std::string arguments = shell.ArgumentText();
+  StartupOptions options;
+  if (std::optional<std::string> path = ConfigPathOption(arguments)) {
+    options.ConfigPath = std::move(*path);
+  } else {
+    const common::SystemFolders folders(shell);
+    options.ConfigPath =
+        folders.DriverFolderFile("TOUCHCFG.TXT", kConfigPathBufferSize).value_or("");
+  }
+  options.DebugMode = arguments.find("DEBUG") != std::string::npos;
+  return options;
 }
 
 }  // namespace loader

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/Shell.h"
+
 namespace loader {
 
 // The argument string is copied into a working buffer of this size before it is split.
@@ -11,11 +13,17 @@ inline constexpr size_t kArgumentBufferSize = 520;
 // The configuration path's buffer, terminating zero included.
 inline constexpr size_t kConfigPathBufferSize = 1024;
 
+// What Pelmar's command line asks for. Both options are found by a case-sensitive search
+// anywhere in the argument string.
+struct StartupOptions {
+  std::string ConfigPath;
+  bool DebugMode = false;
+};
+
+StartupOptions ReadStartupOptions(platform::Shell& shell);
+
 // The path the `CONFIG=` option names: the second piece of the argument string split at runs of
 // '='. Nothing when the option is absent or gives no usable path (see the definition).
 std::optional<std::string> ConfigPathOption(const std::string& argumentText);
-
-// True when the argument string holds `DEBUG` anywhere.
-bool DebugOption(const std::string& argumentText);
 
 }  // namespace loader
