@@ -230,6 +230,8 @@ void SimUi::RunLoop(SimWindow& window) {
       case Next::kUser:
         if (std::optional<ScriptedUser::Plan> plan = user_.TakeDue(ActiveWindow())) {
           DeliverUserAction(*plan);
+          // The next step may be for the window that is still active.
+          Activated();
         }
         break;
       case Next::kTimer: {

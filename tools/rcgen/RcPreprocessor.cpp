@@ -99,17 +99,21 @@ void RcPreprocessor::Process(const std::string& text, const std::string& name,
                              const fs::path& folder, int depth) {
   const std::vector<std::string> lines = StripComments(text);
   std::vector<bool> active;
+  std::vector<int> opened;  // where each open #ifdef or #ifndef is
   for (size_t i = 0; i < lines.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
     const std::string trimmed = Trim(lines[i]);
     if (trimmed.starts_with("#")) {
+      const size_t before = active.size();
       Directive(Trim(trimmed.substr(1)), name, number, folder, depth, active);
+      if (active.size() > before) opened.push_back(number);
+      if (active.size() < before) opened.pop_back();
     } else if (std::all_of(active.begin(), active.end(), [](bool on) { return on; })) {
       if (!trimmed.empty()) lines_.push_back(Line{name, number, lines[i]});
     }
   }
   if (!active.empty()) {
-    throw RcError(name, static_cast<int>(lines.size()), "#ifdef or #ifndef without #endif");
+    throw RcError(name, opened.back(), "#ifdef or #ifndef without #endif");
   }
 }
 
