@@ -20,6 +20,7 @@ constexpr char kOneUsbFifteenInchScreen[] =
 constexpr DWORD kAppearTimeoutMs = 10000;
 constexpr DWORD kEndTimeoutMs = 10000;
 constexpr DWORD kPollMs = 20;
+constexpr DWORD kPastTheLoadDelayMs = 2500;
 
 // Build folders are host paths; Wine shows the host's root as drive Z:.
 std::string WindowsPath(std::string hostPath) {
@@ -139,9 +140,9 @@ TEST_F(PelmarEndToEndTest, DebugShowsTheServiceButtonsAndWaitsForTheUser) {
   EXPECT_EQ(SendDlgItemMessageA(dialog, IDC_LOAD_PROGRESS, PBM_GETPOS, 0, 0), 10);
   EXPECT_FALSE(Exists(kMarker)) << "the dialog deletes the marker when it starts";
 
-  // Let the controls paint before the shot.
+  // Painted, and Pelmar back in its message loop, before the shot.
   RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  Sleep(200);
+  WaitForInputIdle(process_.hProcess, kAppearTimeoutMs);
   WindowShot shot(dialog);
   EXPECT_GT(shot.Width(), 0);
   EXPECT_GT(shot.DistinctColours(), 2u) << "the shot shows more than a blank window";
@@ -149,8 +150,10 @@ TEST_F(PelmarEndToEndTest, DebugShowsTheServiceButtonsAndWaitsForTheUser) {
   CreateDirectoryA(artifacts.c_str(), nullptr);
   EXPECT_TRUE(shot.Save(artifacts + "\\pelmar-debug.bmp"));
 
-  Sleep(2500);  // past the moment the load would start without DEBUG
-  EXPECT_TRUE(IsWindow(dialog)) << "in debug mode nothing happens until a button is clicked";
+  // Past the moment the load would start and end the dialog without DEBUG.
+  EXPECT_EQ(WaitForSingleObject(process_.hProcess, kPastTheLoadDelayMs), WAIT_TIMEOUT)
+      << "in debug mode nothing happens until a button is clicked";
+  EXPECT_TRUE(IsWindow(dialog));
   EXPECT_EQ(SendDlgItemMessageA(dialog, IDC_LOAD_PROGRESS, PBM_GETPOS, 0, 0), 10);
 
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);

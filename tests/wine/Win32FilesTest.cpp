@@ -8,6 +8,15 @@
 namespace platform {
 namespace {
 
+// Closed however the test ends, so a failing test leaves no file locked for the next one.
+using Handle = std::unique_ptr<void, decltype(&CloseHandle)>;
+
+Handle Open(const std::string& path, DWORD share) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, share, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  return Handle(file == INVALID_HANDLE_VALUE ? nullptr : file, &CloseHandle);
+}
+
 // Each test works in a fresh folder under the temporary folder.
 class Win32FilesTest : public ::testing::Test {
  protected:
@@ -28,12 +37,10 @@ class Win32FilesTest : public ::testing::Test {
   std::string Path(const char* name) const { return folder_ + "\\" + name; }
 
   void Write(const std::string& path, const std::string& content) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    Handle file = Open(path, 0);
+    ASSERT_NE(file, nullptr);
     DWORD written = 0;
-    WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
-    CloseHandle(file);
+    WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
   }
 
   static std::string ReadAll(InputFile& file) {
@@ -68,25 +75,20 @@ TEST_F(Win32FilesTest, ReadsAFileAndReadsItAgainAfterRewind) {
 
 TEST_F(Win32FilesTest, ReadsAFileAnotherHandleHoldsOpenForWriting) {
   // The writer lets others read but not write: a reader must share writing to get in.
-  HANDLE writer = CreateFileA(Path("a.txt").c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  Handle writer = Open(Path("a.txt"), FILE_SHARE_READ);
+  ASSERT_NE(writer, nullptr);
   DWORD written = 0;
-  WriteFile(writer, "held", 4, &written, nullptr);
+  WriteFile(writer.get(), "held", 4, &written, nullptr);
 
   auto file = files_.OpenForReading(Path("a.txt"));
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(ReadAll(*file), "held");
-  file.reset();
-  CloseHandle(writer);
 }
 
 TEST_F(Win32FilesTest, AFileLockedAgainstReadersIsNotReadable) {
-  HANDLE writer = CreateFileA(Path("a.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  Handle writer = Open(Path("a.txt"), 0);
+  ASSERT_NE(writer, nullptr);
   EXPECT_EQ(files_.OpenForReading(Path("a.txt")), nullptr);
-  CloseHandle(writer);
 }
 
 TEST_F(Win32FilesTest, WhatIsNoFileIsNotReadable) {
