@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/touchrig/TemporaryFolder.h"
+#include "tools/touchrig/TouchrigCommand.h"
+
+namespace touchrig {
+namespace {
+
+// A folder for the rig and result files of one test, and the command run on them.
+class TouchrigCommandTest : public ::testing::Test {
+ protected:
+  std::string WriteRig(const std::string& text) {
+    const std::string path = (folder_.path() / "rig.json").string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  std::string ResultPath() const { return (folder_.path() / "result.json").string(); }
+  int Run(const std::vector<std::string>& args) {
+    out_.str("");
+    err_.str("");
+    return TouchrigCommand::Run(args, out_, err_);
+  }
+  nlohmann::json Result() const {
+    std::ifstream in(ResultPath());
+    return nlohmann::json::parse(in);
+  }
+
+  TemporaryFolder folder_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+constexpr const char* kOneScreen = R"({
+  "driver": { "screens": [ { "diagnostics": 1, "size_answer": [48, 36], "mounted_on": 0,
+                             "boundary": { "MaxX": 1023, "MaxY": 767, "Mode": 2 } } ] },
+  "double_click": { "width": 6, "height": 5, "time": 400 },
+  "files": { "C:\\Program Files\\HalvoTouchWorks\\TOUCHCFG.TXT": "Frequency=1000\r\n" }
+})";
+
+struct BadRig {
+  const char* name;
+  const char* json;
+  const char* path;
+};
+
+void PrintTo(const BadRig& c, std::ostream* out) { *out << c.name; }
+
+class BadRigTest : public TouchrigCommandTest, public ::testing::WithParamInterface<BadRig> {};
+
+TEST_P(BadRigTest, IsRefusedWithOneLineNamingFilePathAndReason) {
+  const std::string file = WriteRig(GetParam().json);
+  EXPECT_EQ(Run({"pelmar", file, "--result", ResultPath()}), TouchrigCommand::kBadRig);
+  const std::string message = err_.str();
+  const std::string prefix = file + ": " + GetParam().path + ": ";
+  EXPECT_EQ(message.rfind(prefix, 0), 0u) << message;
+  EXPECT_GT(message.size(), prefix.size() + 1) << "a reason follows the path";
+  EXPECT_EQ(message.find('\n'), message.size() - 1) << "one line: " << message;
+  EXPECT_EQ(out_.str(), "") << "nothing ran";
+  EXPECT_FALSE(std::filesystem::exists(ResultPath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rigs, BadRigTest,
+    ::testing::Values(
+        BadRig{"SyntaxError", "{\"files\": {", "/"}, BadRig{"NotAnObject", "[1, 2]", "/"},
+        BadRig{"UnknownTopLevelKey", R"({"dispalys": []})", "/dispalys"},
+        BadRig{"ProgramFilesNotAString", R"({"program_files": 3})", "/program_files"},
+        BadRig{"ProgramFilesRelative", R"({"program_files": "Program Files"})", "/program_files"},
+        BadRig{"NoDisplays", R"({"displays": []})", "/displays"},
+        BadRig{"RectOfThree", R"({"displays": [{"device": "D", "rect": [0, 0, 1]}]})",
+               "/displays/0/rect"},
+        BadRig{"RectNotInts", R"({"displays": [{"device": "D", "rect": [0, 0, 1.5, 9]}]})",
+               "/displays/0/rect/2"},
+        BadRig{"EmptyRect", R"({"displays": [{"device": "D", "rect": [10, 0, 10, 768]}]})",
+               "/displays/0/rect"},
+        BadRig{"DisplayWithoutDevice", R"({"displays": [{"rect": [0, 0, 1024, 768]}]})",
+               "/displays/0"},
+        BadRig{"DisplayUnknownKey",
+               R"({"displays": [{"device": "D", "rect": [0, 0, 8, 8], "primary": true}]})",
+               "/displays/0/primary"},
+        BadRig{"ModeOfZero",
+               R"({"displays": [{"device": "D", "rect": [0, 0, 8, 8], "mode": [0, 8]}]})",
+               "/displays/0/mode/0"},
+        BadRig{"FlagsTooWide",
+               R"({"displays": [{"device": "D", "rect": [0, 0, 8, 8], "flags": 4294967296}]})",
+               "/displays/0/flags"},
+        BadRig{"BlockFieldUnknown", R"({"driver": {"screens": [{"beep": {"Volume": 3}}]}})",
+               "/driver/screens/0/beep/Volume"},
+        BadRig{"SizeAnswerByte", R"({"driver": {"screens": [{}, {"size_answer": [48, 300]}]}})",
+               "/driver/screens/1/size_answer/1"},
+        BadRig{"AnswerOnAttemptZero", R"({"driver": {"screens": [{"answer_on_attempt": 0}]}})",
+               "/driver/screens/0/answer_on_attempt"},
+        BadRig{"MountedOnMissingDisplay", R"({"driver": {"screens": [{"mounted_on": 1}]}})",
+               "/driver/screens/0/mounted_on"},
+        BadRig{"CalibrationWordTooBig",
+               R"({"driver": {"screens": [{"calibration": {"OffsetX": 2147483648}}]}})",
+               "/driver/screens/0/calibration/OffsetX"},
+        BadRig{"DoubleClickTimeNegative", R"({"double_click": {"time": -1}})",
+               "/double_click/time"},
+        BadRig{"DoubleClickUnknown", R"({"double_click": {"speed": 1}})", "/double_click/speed"},
+        BadRig{"FileContentNotString", R"({"files": {"C:\\a.txt": 5}})", "/files/C:\\a.txt"},
+        BadRig{"FilePathRelative", R"({"files": {"a.txt": ""}})", "/files/a.txt"},
+        BadRig{"FilePathLeavesDisk", R"({"files": {"C:\\x\\..\\..\\etc": ""}})",
+               "/files/C:\\x\\..\\..\\etc"},
+        BadRig{"FilePathWithSlash", R"({"files": {"C:\\a/b?.txt": ""}})", "/files/C:\\a~1b?.txt"},
+        BadRig{"RegistryOutsideHklm", R"({"registry": {"HKCU\\Software": {}}})",
+               "/registry/HKCU\\Software"},
+        BadRig{"RegistryDataNotString", R"({"registry": {"HKLM\\S": {"V": 1}}})",
+               "/registry/HKLM\\S/V"},
+        BadRig{"ProgramUnknown", R"({"programs": {"C:\\Halvo.exe": "setup"}})",
+               "/programs/C:\\Halvo.exe"},
+        BadRig{"ProgramKindUnknown", R"({"programs": {"C:\\Halvo.exe": {"kind": "x"}}})",
+               "/programs/C:\\Halvo.exe/kind"},
+        BadRig{"ProcessWithoutPath", R"({"processes": [{"image": "Quorix.exe"}]})",
+               "/processes/0/image"},
+        BadRig{"PathNotStrings", R"({"path": ["C:\\Windows", 3]})", "/path/1"},
+        BadRig{"SnapshotFailsNotBool", R"({"snapshot_fails": 1})", "/snapshot_fails"},
+        BadRig{"UserNotArray", R"({"user": {}})", "/user"},
+        BadRig{"UserWithoutOn", R"({"user": [{"key": "escape"}]})", "/user/0"},
+        BadRig{"UserUnknownOn", R"({"user": [{"on": "window"}]})", "/user/0/on"},
+        BadRig{"UserUnknownAction", R"({"user": [{"on": "dialog", "tap": 1011}]})", "/user/0/tap"},
+        BadRig{"UserTwoActions", R"({"user": [{"on": "dialog", "click": 1, "key": "enter"}]})",
+               "/user/0/click"},
+        BadRig{"UserUnknownKey", R"({"user": [{"on": "prompt", "key": "space"}]})", "/user/0/key"},
+        BadRig{"UserDisplayOnDialog", R"({"user": [{"on": "dialog", "display": 0}]})",
+               "/user/0/display"},
+        BadRig{"UserTemplateOnPrompt", R"({"user": [{"on": "prompt", "template": 1022}]})",
+               "/user/0/template"},
+        BadRig{"UserNegativeDelay", R"({"user": [{"on": "prompt", "after_ms": -1}]})",
+               "/user/0/after_ms"},
+        BadRig{"UserTouchWord", R"({"user": [{"on": "prompt", "touch": "centre"}]})",
+               "/user/0/touch"},
+        BadRig{
+            "UserTouchNoSuchScreen",
+            R"({"driver": {"screens": [{}]}, "user": [{"on": "prompt", "touch": {"screen": 1}}]})",
+            "/user/0/touch/screen"},
+        BadRig{"UserTouchOffPanel",
+               R"({"driver": {"screens": [{}]},
+                   "user": [{"on": "prompt", "touch": {"screen": 0, "at": [0.5, 1.5]}}]})",
+               "/user/0/touch/at/1"},
+        BadRig{"UserClickAtOfOne", R"({"user": [{"on": "prompt", "click_at": [5]}]})",
+               "/user/0/click_at"},
+        BadRig{"UserSelectIndexText", R"({"user": [{"on": "dialog", "select": [1013, "2"]}]})",
+               "/user/0/select/1"},
+        BadRig{"UserTypeNotText", R"({"user": [{"on": "dialog", "type": [1020, 4000]}]})",
+               "/user/0/type/1"},
+        BadRig{"UserPressOnDialog", R"({"user": [{"on": "dialog", "press": "ok"}]})",
+               "/user/0/press"},
+        BadRig{"UserPressCancel", R"({"user": [{"on": "message_box", "press": "cancel"}]})",
+               "/user/0/press"},
+        BadRig{"UserWaitNotBool", R"({"user": [{"on": "dialog", "wait": "yes"}]})",
+               "/user/0/wait"}),
+    [](const ::testing::TestParamInfo<BadRig>& param_info) { return param_info.param.name; });
+
+TEST_F(TouchrigCommandTest, AMissingRigFileIsARigFault) {
+  const std::string missing = (folder_.path() / "none.json").string();
+  EXPECT_EQ(Run({"pelmar", missing}), TouchrigCommand::kBadRig);
+  EXPECT_EQ(err_.str().rfind(missing + ": /: cannot read the file", 0), 0u) << err_.str();
+}
+
+TEST_F(TouchrigCommandTest, ASyntaxErrorNamesTheByteOffset) {
+  const std::string file = WriteRig("{\n  \"files\": {\"C:\\\\a\": \"x\",}\n}");
+  EXPECT_EQ(Run({"pelmar", file}), TouchrigCommand::kBadRig);
+  EXPECT_NE(err_.str().find("invalid JSON at byte offset 27"), std::string::npos) << err_.str();
+}
+
+struct Usage {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+void PrintTo(const Usage& c, std::ostream* out) { *out << c.name; }
+
+class UsageTest : public TouchrigCommandTest, public ::testing::WithParamInterface<Usage> {};
+
+TEST_P(UsageTest, BadUsageExitsWithOneAndTheUsageLine) {
+  EXPECT_EQ(Run(GetParam().args), TouchrigCommand::kFailed);
+  EXPECT_EQ(err_.str(), std::string(TouchrigCommand::kUsage) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, UsageTest,
+    ::testing::Values(Usage{"Nothing", {}}, Usage{"NoRig", {"pelmar"}},
+                      Usage{"UnknownProgram", {"setup", "rig.json"}},
+                      Usage{"ThreeNames", {"pelmar", "rig.json", "more.json"}},
+                      Usage{"ArgsWithoutText", {"pelmar", "rig.json", "--args"}},
+                      Usage{"ResultWithoutFile", {"pelmar", "rig.json", "--result"}},
+                      Usage{"UnknownOption", {"pelmar", "rig.json", "--fast"}}),
+    [](const ::testing::TestParamInfo<Usage>& param_info) { return param_info.param.name; });
+
+TEST_F(TouchrigCommandTest, KestrumAndVideoAreNotAvailableYet) {
+  const std::string file = WriteRig("{}");
+  for (const char* program : {"kestrum", "video"}) {
+    EXPECT_EQ(Run({program, file}), TouchrigCommand::kFailed);
+    EXPECT_NE(err_.str().find("not available yet"), std::string::npos) << err_.str();
+  }
+}
+
+TEST_F(TouchrigCommandTest, AGoodRigRunsAndWritesEveryResultKey) {
+  const std::string file = WriteRig(kOneScreen);
+  ASSERT_EQ(Run({"pelmar", file, "--result", ResultPath()}), TouchrigCommand::kRan) << err_.str();
+  const nlohmann::json result = Result();
+  for (const char* key :
+       {"exit_code", "virtual_ms", "screens", "double_click", "files", "events"}) {
+    EXPECT_TRUE(result.contains(key)) << key;
+  }
+  EXPECT_EQ(result["exit_code"], 0);
+  EXPECT_FALSE(result.contains("stalled"));
+  EXPECT_GE(result["virtual_ms"].get<int64_t>(), 2000) << "the load waits two seconds";
+  ASSERT_EQ(result["screens"].size(), 1u);
+  EXPECT_EQ(result["screens"][0]["calibration"].size(), 18u);
+  EXPECT_EQ(result["screens"][0]["boundary"].size(), 5u);
+  EXPECT_TRUE(result["screens"][0]["drag_delay"].is_array());
+  EXPECT_TRUE(result["screens"][0]["mouse_mode"].is_number_integer());
+  EXPECT_TRUE(result["double_click"].contains("time"));
+  const std::vector<std::string> files = result["files"];
+  EXPECT_NE(
+      std::find(files.begin(), files.end(), "C:\\Program Files\\HalvoTouchWorks\\TOUCHCFG.TXT"),
+      files.end());
+  EXPECT_TRUE(std::is_sorted(files.begin(), files.end()));
+  ASSERT_FALSE(result["events"].empty());
+  EXPECT_EQ(result["events"][0]["what"], "dialog");
+  EXPECT_EQ(result["events"][0]["template"], 102);
+  int64_t previous = 0;
+  for (const nlohmann::json& event : result["events"]) {
+    EXPECT_GE(event["t"].get<int64_t>(), previous);
+    previous = event["t"];
+  }
+}
+
+TEST_F(TouchrigCommandTest, TheTranscriptShowsTheDriverCallsBeforeWhatFollowsThem) {
+  const std::string file = WriteRig(kOneScreen);
+  ASSERT_EQ(Run({"pelmar", file}), TouchrigCommand::kRan) << err_.str();
+  const std::string transcript = out_.str();
+  const size_t count_query = transcript.find("driver HalvoGetScreenInfo");
+  const size_t size_query = transcript.find("driver HalvoIF_SendTouchsetCommand screen 0");
+  const size_t dialog = transcript.find("dialog 102");
+  ASSERT_NE(count_query, std::string::npos) << transcript;
+  ASSERT_NE(size_query, std::string::npos) << transcript;
+  ASSERT_NE(dialog, std::string::npos) << transcript;
+  EXPECT_LT(count_query, size_query);
+  EXPECT_LT(size_query, dialog);
+  EXPECT_NE(transcript.find("ended with exit code 0; virtual duration "), std::string::npos);
+  EXPECT_EQ(transcript.back(), '\n');
+}
+
+TEST_F(TouchrigCommandTest, QuietPrintsNothing) {
+  const std::string file = WriteRig(kOneScreen);
+  ASSERT_EQ(Run({"pelmar", file, "--quiet"}), TouchrigCommand::kRan);
+  EXPECT_EQ(out_.str(), "");
+  EXPECT_EQ(err_.str(), "");
+}
+
+// In debug mode the main dialog waits for a click that this rig's user never gives.
+TEST_F(TouchrigCommandTest, AProgramThatWaitsForeverIsReportedAsStalled) {
+  const std::string file = WriteRig(kOneScreen);
+  ASSERT_EQ(Run({"pelmar", file, "--args", "DEBUG", "--result", ResultPath()}),
+            TouchrigCommand::kRan)
+      << err_.str();
+  const nlohmann::json result = Result();
+  EXPECT_TRUE(result["exit_code"].is_null());
+  ASSERT_TRUE(result.contains("stalled"));
+  EXPECT_FALSE(result["stalled"].get<std::string>().empty());
+  EXPECT_NE(out_.str().find("stalled: "), std::string::npos) << out_.str();
+}
+
+TEST_F(TouchrigCommandTest, AResultThatCannotBeWrittenFailsTheCommand) {
+  const std::string file = WriteRig(kOneScreen);
+  const std::string unwritable = (folder_.path() / "no-such-folder" / "r.json").string();
+  EXPECT_EQ(Run({"pelmar", file, "--quiet", "--result", unwritable}), TouchrigCommand::kFailed);
+  EXPECT_NE(err_.str().find("cannot write"), std::string::npos);
+}
+
+TEST(TouchrigDemoRig, RunsToItsEnd) {
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(TouchrigCommand::Run({"pelmar", SUITE_DEMO_RIG}, out, err), TouchrigCommand::kRan)
+      << err.str();
+  EXPECT_NE(out.str().find("ended with exit code 0"), std::string::npos) << out.str();
+}
+
+}  // namespace
+}  // namespace touchrig

@@ -1,0 +1,374 @@
+#include "tools/touchrig/RigLoader.h"
+
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <span>
+#include <string_view>
+
+#include "sim/driver/DriverStateJson.h"
+#include "sim/driver/RigError.h"
+
+namespace touchrig {
+
+namespace {
+
+using sim::RigError;
+using sim::RigValue;
+
+constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
+constexpr int64_t kUint32Max = std::numeric_limits<uint32_t>::max();
+// Resource and control ids are 16-bit.
+constexpr int64_t kIdMax = 0xFFFF;
+constexpr std::string_view kCharactersWindowsRefuses = "<>\"|?*";
+
+constexpr std::array<std::string_view, 15> kTopLevelKeys = {
+    "program_files", "windows_folder", "displays",       "driver",          "double_click",
+    "files",         "registry",       "programs",       "module",          "cwd",
+    "path",          "processes",      "snapshot_fails", "registry_denied", "user"};
+
+std::string KnownList(std::span<const std::string_view> known) {
+  std::string list;
+  for (std::string_view k : known) list += (list.empty() ? "" : ", ") + std::string(k);
+  return list;
+}
+
+// nlohmann's messages start with "[json.exception.parse_error.101] ".
+std::string WithoutExceptionTag(const std::string& message) {
+  const size_t end = message.find("] ");
+  return end == std::string::npos ? message : message.substr(end + 2);
+}
+
+}  // namespace
+
+Rig RigLoader::FromFile(const std::string& file) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) {
+    throw RigError("", "cannot read the file: no such file");
+  }
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) throw RigError("", "cannot read the file");
+  return FromText(text);
+}
+
+Rig RigLoader::FromText(const std::string& text) {
+  nlohmann::json json;
+  try {
+    json = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& error) {
+    // nlohmann counts the offending byte from 1.
+    const size_t offset = error.byte > 0 ? error.byte - 1 : 0;
+    throw RigError("", "invalid JSON at byte offset " + std::to_string(offset) + ": " +
+                           WithoutExceptionTag(error.what()));
+  }
+  return FromJson(json);
+}
+
+Rig RigLoader::FromJson(const nlohmann::json& json) {
+  const RigValue root(json, "");
+  root.ExpectObject();
+  for (const auto& [key, value] : root.Members()) {
+    if (key.starts_with("_")) continue;
+    bool known = false;
+    for (std::string_view k : kTopLevelKeys) known = known || k == key;
+    if (!known) {
+      value.Fail("unknown key \"" + key + "\" (known: " + KnownList(kTopLevelKeys) +
+                 "; keys starting with _ are comments)");
+    }
+  }
+
+  Rig rig;
+  sim::ComputerSetup& c = rig.computer;
+  if (auto v = root.Find("program_files")) {
+    c.program_files = v->IsNull() ? std::nullopt : std::optional(ReadWindowsPath(*v));
+  }
+  if (auto v = root.Find("windows_folder")) c.windows_folder = ReadWindowsPath(*v);
+  c.displays = {
+      sim::DisplaySetup{"\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 1, 1024, 768}};
+  if (auto v = root.Find("displays")) ReadDisplays(*v, rig);
+  if (auto v = root.Find("driver")) {
+    c.driver = sim::DriverStateJson::Read(*v);
+    CheckMountedOn(*v, rig);
+  }
+  if (auto v = root.Find("double_click")) ReadDoubleClick(*v, rig);
+  if (auto v = root.Find("files")) ReadFiles(*v, rig);
+  if (auto v = root.Find("registry")) ReadRegistry(*v, rig);
+  if (auto v = root.Find("programs")) CheckPrograms(*v);
+  if (auto v = root.Find("module")) rig.module = ReadWindowsPath(*v);
+  if (auto v = root.Find("cwd")) rig.cwd = ReadWindowsPath(*v);
+  if (auto v = root.Find("path")) {
+    for (const RigValue& folder : v->Items()) rig.search_path.push_back(ReadWindowsPath(folder));
+  }
+  if (auto v = root.Find("processes")) CheckProcesses(*v);
+  if (auto v = root.Find("snapshot_fails")) v->Bool();
+  if (auto v = root.Find("registry_denied")) {
+    for (const RigValue& key : v->Items()) key.String();
+  }
+  if (auto v = root.Find("user")) {
+    for (const RigValue& entry : v->Items()) c.user.push_back(ReadUserStep(entry, rig));
+  }
+  return rig;
+}
+
+void RigLoader::ReadDisplays(const RigValue& displays, Rig& rig) {
+  std::vector<RigValue> items = displays.Items();
+  if (items.empty()) displays.Fail("no display: a computer has at least one");
+  rig.computer.displays.clear();
+  for (const RigValue& item : items) {
+    item.ExpectKeys({"device", "rect", "flags", "mode", "work"});
+    sim::DisplaySetup d;
+    d.device = item.At("device").String();
+    if (d.device.empty()) item.At("device").Fail("empty device name");
+    d.rect = ReadRect(item.At("rect"));
+    if (auto work = item.Find("work")) d.work = ReadRect(*work);
+    if (auto flags = item.Find("flags"))
+      d.flags = static_cast<uint32_t>(flags->IntIn(0, kUint32Max));
+    if (auto mode = item.Find("mode")) {
+      std::vector<RigValue> wh = mode->Items(2);
+      d.mode_width = static_cast<int32_t>(wh[0].IntIn(1, kInt32Max));
+      d.mode_height = static_cast<int32_t>(wh[1].IntIn(1, kInt32Max));
+    } else {
+      d.mode_width = d.rect.right - d.rect.left;
+      d.mode_height = d.rect.bottom - d.rect.top;
+    }
+    rig.computer.displays.push_back(d);
+  }
+}
+
+ui::Rect RigLoader::ReadRect(const RigValue& rect) {
+  std::vector<RigValue> edges = rect.Items(4);
+  const ui::Rect r{edges[0].Int<int32_t>(), edges[1].Int<int32_t>(), edges[2].Int<int32_t>(),
+                   edges[3].Int<int32_t>()};
+  // Wider than 32 bits is no desktop either.
+  if (static_cast<int64_t>(r.right) <= r.left || static_cast<int64_t>(r.bottom) <= r.top) {
+    rect.Fail(
+        "empty rectangle: expected [left, top, right, bottom] with right > left and "
+        "bottom > top");
+  }
+  return r;
+}
+
+void RigLoader::CheckMountedOn(const RigValue& driver, const Rig& rig) {
+  const std::vector<sim::ScreenSetup>& screens = rig.computer.driver.screens;
+  for (size_t i = 0; i < screens.size(); ++i) {
+    if (screens[i].mounted_on &&
+        static_cast<size_t>(*screens[i].mounted_on) >= rig.computer.displays.size()) {
+      driver.At("screens")
+          .Items()[i]
+          .At("mounted_on")
+          .Fail("no display " + std::to_string(*screens[i].mounted_on) + ": the rig has " +
+                std::to_string(rig.computer.displays.size()));
+    }
+  }
+}
+
+void RigLoader::ReadDoubleClick(const RigValue& double_click, Rig& rig) {
+  double_click.ExpectKeys({"width", "height", "time"});
+  if (auto v = double_click.Find("width")) {
+    rig.computer.double_click_width = static_cast<int32_t>(v->IntIn(0, kInt32Max));
+  }
+  if (auto v = double_click.Find("height")) {
+    rig.computer.double_click_height = static_cast<int32_t>(v->IntIn(0, kInt32Max));
+  }
+  if (auto v = double_click.Find("time")) rig.computer.double_click_time = v->Int<uint32_t>();
+}
+
+void RigLoader::ReadFiles(const RigValue& files, Rig& rig) {
+  for (const auto& [path, content] : files.Members()) {
+    CheckWindowsPath(path, content);
+    rig.computer.files[path] = content.String();
+  }
+}
+
+void RigLoader::ReadRegistry(const RigValue& registry, Rig& rig) {
+  for (const auto& [key, values] : registry.Members()) {
+    if (!key.starts_with("HKLM\\") || key.size() == 5) {
+      values.Fail("not a key path under HKEY_LOCAL_MACHINE (\"HKLM\\...\")");
+    }
+    std::map<std::string, std::string>& out = rig.registry[key];
+    for (const auto& [name, data] : values.Members()) out[name] = data.String();
+  }
+}
+
+void RigLoader::CheckPrograms(const RigValue& programs) {
+  for (const auto& [path, what] : programs.Members()) {
+    CheckWindowsPath(path, what);
+    if (what.json().is_string()) {
+      const std::string kind = what.String();
+      if (kind != "pelmar" && kind != "kestrum" && kind != "video" && kind != "idle") {
+        what.Fail("unknown program \"" + kind +
+                  "\" (known: pelmar, kestrum, video, idle, or an object with a kind)");
+      }
+      continue;
+    }
+    what.ExpectObject();
+    const std::string kind = what.At("kind").String();
+    if (kind == "driver_setup") {
+      what.ExpectKeys({"kind", "install_creates_service", "uninstall_removes_service"});
+      if (auto v = what.Find("install_creates_service")) v->Bool();
+      if (auto v = what.Find("uninstall_removes_service")) v->Bool();
+    } else if (kind == "detector") {
+      what.ExpectKeys({"kind", "unkillable"});
+      if (auto v = what.Find("unkillable")) v->Bool();
+    } else {
+      what.At("kind").Fail("unknown kind \"" + kind + "\" (known: driver_setup, detector)");
+    }
+  }
+}
+
+void RigLoader::CheckProcesses(const RigValue& processes) {
+  for (const RigValue& process : processes.Items()) {
+    process.ExpectKeys({"path"});
+    ReadWindowsPath(process.At("path"));
+  }
+}
+
+sim::UserStep RigLoader::ReadUserStep(const RigValue& entry, const Rig& rig) {
+  static constexpr std::array<std::string_view, 9> kActions = {
+      "touch", "click_at", "key", "click", "select", "type", "press", "wait", "system_command"};
+  entry.ExpectKeys({"on", "display", "template", "after_ms", "touch", "click_at", "key", "click",
+                    "select", "type", "press", "wait", "system_command"});
+  sim::UserStep step;
+  const RigValue on = entry.At("on");
+  const std::string on_name = on.String();
+  if (on_name == "prompt") {
+    step.on = sim::UserStep::On::kPrompt;
+  } else if (on_name == "dialog") {
+    step.on = sim::UserStep::On::kDialog;
+  } else if (on_name == "message_box") {
+    step.on = sim::UserStep::On::kMessageBox;
+  } else {
+    on.Fail("unknown \"on\" value \"" + on_name + "\" (known: prompt, dialog, message_box)");
+  }
+  if (auto v = entry.Find("display")) {
+    if (step.on != sim::UserStep::On::kPrompt) v->Fail("\"display\" belongs to a prompt only");
+    step.display = static_cast<int32_t>(v->IntIn(0, kInt32Max));
+  }
+  if (auto v = entry.Find("template")) {
+    if (step.on != sim::UserStep::On::kDialog) v->Fail("\"template\" belongs to a dialog only");
+    step.template_id = static_cast<int>(v->IntIn(0, kIdMax));
+  }
+  if (auto v = entry.Find("after_ms")) step.after_ms = v->IntIn(0, kInt32Max);
+
+  std::optional<RigValue> action;
+  for (std::string_view name : kActions) {
+    if (auto v = entry.Find(name)) {
+      if (action) {
+        v->Fail("a second action: an entry does one thing (" + action->path() + " is its action)");
+      }
+      action = v;
+    }
+  }
+  if (!action) return step;  // the user does nothing
+  const std::string name = action->path().substr(action->path().rfind('/') + 1);
+  const RigValue& a = *action;
+  if (name == "touch") {
+    ReadTouch(a, rig, step);
+  } else if (name == "click_at") {
+    std::vector<RigValue> xy = a.Items(2);
+    step.action = sim::UserStep::Action::kClickAt;
+    step.at = {xy[0].Int<int32_t>(), xy[1].Int<int32_t>()};
+  } else if (name == "key") {
+    const std::string key = a.String();
+    step.action = sim::UserStep::Action::kKey;
+    if (key == "escape") {
+      step.key = sim::UserStep::Key::kEscape;
+    } else if (key == "enter") {
+      step.key = sim::UserStep::Key::kEnter;
+    } else {
+      a.Fail("unknown key \"" + key + "\" (known: escape, enter)");
+    }
+  } else if (name == "click") {
+    step.action = sim::UserStep::Action::kClick;
+    step.control = static_cast<int>(a.IntIn(0, kIdMax));
+  } else if (name == "select") {
+    std::vector<RigValue> pair = a.Items(2);
+    step.action = sim::UserStep::Action::kSelect;
+    step.control = static_cast<int>(pair[0].IntIn(0, kIdMax));
+    step.index = pair[1].Int<int32_t>();
+  } else if (name == "type") {
+    std::vector<RigValue> pair = a.Items(2);
+    step.action = sim::UserStep::Action::kType;
+    step.control = static_cast<int>(pair[0].IntIn(0, kIdMax));
+    step.text = pair[1].String();
+  } else if (name == "press") {
+    if (a.String() != "ok") a.Fail("unknown button \"" + a.String() + "\" (known: ok)");
+    if (step.on != sim::UserStep::On::kMessageBox) a.Fail("\"press\" answers a message box only");
+    step.action = sim::UserStep::Action::kPress;
+  } else if (name == "wait") {
+    a.Bool();
+    step.action = sim::UserStep::Action::kWait;
+  } else if (name == "system_command") {
+    step.action = sim::UserStep::Action::kSystemCommand;
+    step.system_command = static_cast<uint32_t>(a.IntIn(0, kIdMax));
+  }
+  return step;
+}
+
+void RigLoader::ReadTouch(const RigValue& touch, const Rig& rig, sim::UserStep& step) {
+  step.action = sim::UserStep::Action::kTouch;
+  if (touch.json().is_string()) {
+    if (touch.String() != "mounted") {
+      touch.Fail("expected \"mounted\" or {\"screen\": i, \"at\": [u, v]}");
+    }
+    step.touch_mounted = true;
+    return;
+  }
+  if (!touch.json().is_object()) {
+    touch.Fail("expected \"mounted\" or {\"screen\": i, \"at\": [u, v]}");
+  }
+  touch.ExpectKeys({"screen", "at"});
+  const RigValue screen = touch.At("screen");
+  const size_t screens = rig.computer.driver.screens.size();
+  step.touch_screen = static_cast<int32_t>(screen.IntIn(0, kInt32Max));
+  if (static_cast<size_t>(step.touch_screen) >= screens) {
+    screen.Fail("no touch screen " + std::to_string(step.touch_screen) + ": the driver has " +
+                std::to_string(screens));
+  }
+  if (auto at = touch.Find("at")) {
+    std::vector<RigValue> uv = at->Items(2);
+    for (const RigValue& coordinate : uv) {
+      const double value = coordinate.Number();
+      if (!(value >= 0.0 && value <= 1.0)) {
+        coordinate.Fail("out of range: a panel coordinate lies in 0..1");
+      }
+    }
+    step.touch_u = uv[0].Number();
+    step.touch_v = uv[1].Number();
+  }
+}
+
+std::string RigLoader::ReadWindowsPath(const RigValue& value) {
+  const std::string path = value.String();
+  CheckWindowsPath(path, value);
+  return path;
+}
+
+void RigLoader::CheckWindowsPath(const std::string& path, const RigValue& where) {
+  const bool drive = path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) &&
+                     path[1] == ':' && path[2] == '\\';
+  if (!drive) where.Fail("not an absolute Windows path (\"C:\\...\"): \"" + path + "\"");
+  for (size_t i = 2; i < path.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(path[i]);
+    if (c < 0x20 || c == ':' ||
+        kCharactersWindowsRefuses.find(static_cast<char>(c)) != std::string_view::npos) {
+      where.Fail("a character Windows refuses in a path: \"" + path + "\"");
+    }
+  }
+  size_t start = 3;
+  while (start <= path.size()) {
+    size_t end = path.find_first_of("\\/", start);
+    if (end == std::string::npos) end = path.size();
+    if (path.compare(start, end - start, "..") == 0) {
+      where.Fail("\"..\" would leave the simulated disk: \"" + path + "\"");
+    }
+    start = end + 1;
+  }
+}
+
+}  // namespace touchrig

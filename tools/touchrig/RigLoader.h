@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "sim/driver/RigValue.h"
+#include "tools/touchrig/Rig.h"
+
+namespace touchrig {
+
+// Reads a rig file and checks all of it before anything runs: types, the ranges of the fields,
+// and every key, since a misspelt key would silently fall back to a default. Keys starting
+// with "_" are comments. A fault throws sim::RigError with the JSON path ("" for the whole
+// document) and why.
+class RigLoader {
+ public:
+  static Rig FromFile(const std::string& file);
+  static Rig FromText(const std::string& text);
+  static Rig FromJson(const nlohmann::json& json);
+
+ private:
+  static void ReadDisplays(const sim::RigValue& displays, Rig& rig);
+  static void ReadDoubleClick(const sim::RigValue& double_click, Rig& rig);
+  static void ReadFiles(const sim::RigValue& files, Rig& rig);
+  static void ReadRegistry(const sim::RigValue& registry, Rig& rig);
+  static void CheckPrograms(const sim::RigValue& programs);
+  static void CheckProcesses(const sim::RigValue& processes);
+  static sim::UserStep ReadUserStep(const sim::RigValue& entry, const Rig& rig);
+  static void ReadTouch(const sim::RigValue& touch, const Rig& rig, sim::UserStep& step);
+  static void CheckMountedOn(const sim::RigValue& driver, const Rig& rig);
+  static ui::Rect ReadRect(const sim::RigValue& rect);
+  // An absolute Windows path ("C:\..."), with no ".." and no character Windows refuses.
+  static std::string ReadWindowsPath(const sim::RigValue& value);
+  static void CheckWindowsPath(const std::string& path, const sim::RigValue& where);
+};
+
+}  // namespace touchrig

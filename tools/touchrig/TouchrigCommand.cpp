@@ -1,0 +1,84 @@
+#include "tools/touchrig/TouchrigCommand.h"
+
+#include <exception>
+#include <fstream>
+#include <optional>
+
+#include "sim/driver/RigError.h"
+#include "tools/touchrig/PelmarRun.h"
+#include "tools/touchrig/ResultJson.h"
+#include "tools/touchrig/RigLoader.h"
+#include "tools/touchrig/TemporaryFolder.h"
+#include "tools/touchrig/Transcript.h"
+
+namespace touchrig {
+
+bool TouchrigCommand::Parse(const std::vector<std::string>& args, Options& options) {
+  std::vector<std::string> positional;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--quiet") {
+      options.quiet = true;
+    } else if (arg == "--args" || arg == "--result") {
+      if (i + 1 >= args.size()) return false;
+      (arg == "--args" ? options.argument_text : options.result_file) = args[++i];
+    } else if (arg.starts_with("--")) {
+      return false;
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (positional.size() != 2) return false;
+  options.program = positional[0];
+  options.rig_file = positional[1];
+  return options.program == "pelmar" || options.program == "kestrum" || options.program == "video";
+}
+
+int TouchrigCommand::Run(const std::vector<std::string>& args, std::ostream& out,
+                         std::ostream& err) {
+  Options options;
+  if (!Parse(args, options)) {
+    err << kUsage << "\n";
+    return kFailed;
+  }
+  if (options.program != "pelmar") {
+    err << "touchrig: " << options.program << " is not available yet\n";
+    return kFailed;
+  }
+
+  std::optional<Rig> rig;
+  try {
+    rig = RigLoader::FromFile(options.rig_file);
+  } catch (const sim::RigError& error) {
+    err << options.rig_file << ": " << (error.path.empty() ? "/" : error.path) << ": " << error.why
+        << "\n";
+    return kBadRig;
+  }
+
+  try {
+    TemporaryFolder disk;
+    PelmarRun run(*rig, options.argument_text, disk.path());
+    Transcript transcript(out, run.computer().touchDriver());
+    if (!options.quiet) {
+      run.computer().events().SetListener(
+          [&transcript](const sim::Event& event) { transcript.OnEvent(event); });
+    }
+    const RunOutcome outcome = run.Run();
+    if (!options.quiet) transcript.End(outcome);
+    if (!options.result_file.empty()) {
+      std::ofstream result(options.result_file, std::ios::binary | std::ios::trunc);
+      result << ResultJson::Build(run.computer(), outcome).dump(2) << "\n";
+      result.close();
+      if (!result) {
+        err << "touchrig: cannot write " << options.result_file << "\n";
+        return kFailed;
+      }
+    }
+    return kRan;
+  } catch (const std::exception& error) {
+    err << "touchrig: " << error.what() << "\n";
+    return kFailed;
+  }
+}
+
+}  // namespace touchrig

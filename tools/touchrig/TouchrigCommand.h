@@ -1,0 +1,37 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace touchrig {
+
+// The touchrig command line: runs one program of the suite on the computer a rig describes.
+// Exit status 0 when the program ran (whatever it did), 2 for a rig it refuses (one line on
+// `err`: "<file>: <json path>: <why>", the whole document being "/"), 1 for anything else.
+class TouchrigCommand {
+ public:
+  static constexpr int kRan = 0;
+  static constexpr int kFailed = 1;
+  static constexpr int kBadRig = 2;
+
+  static constexpr const char* kUsage =
+      "usage: touchrig pelmar|kestrum|video RIG.json [--args \"TEXT\"] [--result OUT.json] "
+      "[--quiet]";
+
+  // `args` without the command's own name.
+  static int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+ private:
+  struct Options {
+    std::string program;
+    std::string rig_file;
+    std::string argument_text;
+    std::string result_file;
+    bool quiet = false;
+  };
+  // False on bad usage.
+  static bool Parse(const std::vector<std::string>& args, Options& options);
+};
+
+}  // namespace touchrig
