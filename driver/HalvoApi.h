@@ -32,8 +32,7 @@ HALVO_PUBIF_API int32_t HALVO_CALL HalvoSetTouchBoundary(const halvo::Boundary* 
 HALVO_PUBIF_API int32_t HALVO_CALL HalvoGetBeep(halvo::Beep* block, int32_t screen);
 HALVO_PUBIF_API int32_t HALVO_CALL HalvoSetBeep(const halvo::Beep* block, int32_t screen);
 HALVO_PUBIF_API int32_t HALVO_CALL HalvoGetDragDelay(halvo::DragDelay* block, int32_t screen);
-HALVO_PUBIF_API int32_t HALVO_CALL HalvoSetDragDelay(const halvo::DragDelay* block,
-                                                     int32_t screen);
+HALVO_PUBIF_API int32_t HALVO_CALL HalvoSetDragDelay(const halvo::DragDelay* block, int32_t screen);
 HALVO_PUBIF_API int32_t HALVO_CALL HalvoGetMouseMode(uint16_t* mode, int32_t screen);
 HALVO_PUBIF_API int32_t HALVO_CALL HalvoSetMouseMode(uint32_t mode, int32_t screen);
 HALVO_PUBIF_API int32_t HALVO_CALL HalvoGetRightClickOnHold(halvo::RightClickOnHold* block,
