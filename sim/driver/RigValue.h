@@ -25,7 +25,7 @@ class RigValue {
 
   [[noreturn]] void Fail(const std::string& why) const;
 
-  // Objects. Keys() refuses any key outside `known`.
+  // Objects. ExpectKeys refuses any key outside `known`.
   void ExpectObject() const;
   void ExpectKeys(std::initializer_list<std::string_view> known) const;
   std::optional<RigValue> Find(std::string_view key) const;

@@ -8,8 +8,8 @@
 namespace touchrig {
 
 // Reads a rig file and checks all of it before anything runs: types, the ranges of the fields,
-// and every key, since a misspelt key would silently fall back to a default. Keys starting
-// with "_" are comments. A fault throws sim::RigError with the JSON path ("" for the whole
+// and every key, since a misspelt key would silently fall back to a default. Top-level keys
+// starting with "_" are comments. A fault throws sim::RigError with the JSON path ("" for the whole
 // document) and why.
 class RigLoader {
  public:
