@@ -36,10 +36,7 @@ int32_t TouchDriverModel::GetScreenInfo(int32_t& count) {
 }
 
 int32_t TouchDriverModel::GetTouchBoundary(halvo::Boundary& block, int32_t screen) {
-  const ScreenSetup* s = Find(screen);
-  if (s == nullptr) return kNoSuchScreen;
-  block = s->boundary;
-  return kOk;
+  return Read(&ScreenSetup::boundary, block, screen);
 }
 
 int32_t TouchDriverModel::SetTouchBoundary(const halvo::Boundary& block, int32_t screen) {
@@ -54,38 +51,23 @@ int32_t TouchDriverModel::SetTouchBoundary(const halvo::Boundary& block, int32_t
 }
 
 int32_t TouchDriverModel::GetBeep(halvo::Beep& block, int32_t screen) {
-  const ScreenSetup* s = Find(screen);
-  if (s == nullptr) return kNoSuchScreen;
-  block = s->beep;
-  return kOk;
+  return Read(&ScreenSetup::beep, block, screen);
 }
 
 int32_t TouchDriverModel::SetBeep(const halvo::Beep& block, int32_t screen) {
-  ScreenSetup* s = Find(screen);
-  if (s == nullptr) return kNoSuchScreen;
-  s->beep = block;
-  return kOk;
+  return Write(&ScreenSetup::beep, block, screen);
 }
 
 int32_t TouchDriverModel::GetDragDelay(halvo::DragDelay& block, int32_t screen) {
-  const ScreenSetup* s = Find(screen);
-  if (s == nullptr) return kNoSuchScreen;
-  block = s->drag_delay;
-  return kOk;
+  return Read(&ScreenSetup::drag_delay, block, screen);
 }
 
 int32_t TouchDriverModel::SetDragDelay(const halvo::DragDelay& block, int32_t screen) {
-  ScreenSetup* s = Find(screen);
-  if (s == nullptr) return kNoSuchScreen;
-  s->drag_delay = block;
-  return kOk;
+  return Write(&ScreenSetup::drag_delay, block, screen);
 }
 
 int32_t TouchDriverModel::GetMouseMode(uint16_t& mode, int32_t screen) {
-  const ScreenSetup* s = Find(screen);
-  if (s == nullptr) return kNoSuchScreen;
-  mode = s->mouse_mode;
-  return kOk;
+  return Read(&ScreenSetup::mouse_mode, mode, screen);
 }
 
 int32_t TouchDriverModel::SetMouseMode(uint32_t mode, int32_t screen) {
@@ -98,25 +80,16 @@ int32_t TouchDriverModel::SetMouseMode(uint32_t mode, int32_t screen) {
 }
 
 int32_t TouchDriverModel::GetRightClickOnHold(halvo::RightClickOnHold& block, int32_t screen) {
-  const ScreenSetup* s = Find(screen);
-  if (s == nullptr) return kNoSuchScreen;
-  block = s->right_click_on_hold;
-  return kOk;
+  return Read(&ScreenSetup::right_click_on_hold, block, screen);
 }
 
 int32_t TouchDriverModel::SetRightClickOnHold(const halvo::RightClickOnHold& block,
                                               int32_t screen) {
-  ScreenSetup* s = Find(screen);
-  if (s == nullptr) return kNoSuchScreen;
-  s->right_click_on_hold = block;
-  return kOk;
+  return Write(&ScreenSetup::right_click_on_hold, block, screen);
 }
 
 int32_t TouchDriverModel::GetCalibrationData(halvo::Calibration& block, int32_t screen) {
-  const ScreenSetup* s = Find(screen);
-  if (s == nullptr) return kNoSuchScreen;
-  block = s->calibration;
-  return kOk;
+  return Read(&ScreenSetup::calibration, block, screen);
 }
 
 int32_t TouchDriverModel::SetCalibrationData(const halvo::Calibration& block, int32_t screen) {

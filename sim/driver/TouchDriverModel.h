@@ -71,6 +71,22 @@ class TouchDriverModel : public platform::TouchDriver {
   ScreenSetup* Find(int32_t screen);
   const ScreenSetup* Find(int32_t screen) const;
 
+  // A get or set that the driver takes as it stands.
+  template <typename Value>
+  int32_t Read(Value ScreenSetup::*field, Value& out, int32_t screen) const {
+    const ScreenSetup* s = Find(screen);
+    if (s == nullptr) return kNoSuchScreen;
+    out = s->*field;
+    return kOk;
+  }
+  template <typename Value>
+  int32_t Write(Value ScreenSetup::*field, const Value& in, int32_t screen) {
+    ScreenSetup* s = Find(screen);
+    if (s == nullptr) return kNoSuchScreen;
+    s->*field = in;
+    return kOk;
+  }
+
   DriverSetup state_;
   std::vector<Responder> responders_;
 };
