@@ -397,8 +397,11 @@ void SimUi::StepProgress(ui::WindowHandle dialog, int control) {
 }
 
 bool SimUi::HasSystemMenu(ui::WindowHandle window) {
+  // As on the real platform, only a window styled with a system menu gives one to add to.
+  constexpr uint32_t kSystemMenuStyle = 0x00080000;  // WS_SYSMENU
   const SimWindow* found = Find(window);
-  return found != nullptr && found->kind == SimWindow::Kind::kDialog;
+  return found != nullptr && found->kind == SimWindow::Kind::kDialog &&
+         (found->style & kSystemMenuStyle) != 0;
 }
 
 void SimUi::AppendSystemMenuSeparator(ui::WindowHandle window) {

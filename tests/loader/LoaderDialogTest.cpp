@@ -169,12 +169,14 @@ TEST(LoaderDialogTest, ProgressStepSharesEightyBetweenTheScreens) {
   }
 }
 
-TEST(LoaderDialogTest, SystemMenuOffersTheAboutBox) {
+TEST(LoaderDialogTest, MainTemplateGivesNoSystemMenuToExtend) {
+  // The main dialog's template has no system menu, so the about entry is not added; the
+  // command still opens the about box when it arrives.
   PelmarRun run;
   run.setup.driver.screens = {UsbScreen15()};
   run.setup.argument_text = "DEBUG";
   run.setup.user = {Escape(IDD_PELMAR_DIALOG, 2000)};
-  std::vector<sim::SystemMenuItem> items;
+  std::optional<std::vector<sim::SystemMenuItem>> items;
   sim::Computer& computer = run.Computer();
   computer.ui().At(1000, [&computer, &items] {
     items = computer.ui().SystemMenuItems(computer.ui().FindDialog(IDD_PELMAR_DIALOG));
@@ -182,10 +184,8 @@ TEST(LoaderDialogTest, SystemMenuOffersTheAboutBox) {
 
   run.Run();
 
-  ASSERT_EQ(items.size(), 2u);
-  EXPECT_TRUE(items[0].separator);
-  EXPECT_EQ(items[1].command, 16u);
-  EXPECT_EQ(items[1].text, "&About Norvik Pelmar...");
+  ASSERT_TRUE(items.has_value());
+  EXPECT_TRUE(items->empty());
 }
 
 TEST(LoaderDialogTest, SystemCommandsSixteenToThirtyOneOpenTheAboutBox) {

@@ -74,8 +74,8 @@ TEST_F(WindowTest, QueriesSeeTheRunningDialog) {
     d.ui().SetWindowText(d.Window(), "Other caption");
     d.ui().ShowControl(d.Window(), 1004);
     d.ui().MoveToTop(d.Window(), ui::Point{-1024, 100});
-    ASSERT_TRUE(d.ui().HasSystemMenu(d.Window()));
-    d.ui().AppendSystemMenuSeparator(d.Window());
+    // The main template has no WS_SYSMENU, so there is no menu to add to.
+    EXPECT_FALSE(d.ui().HasSystemMenu(d.Window()));
     d.ui().AppendSystemMenuItem(d.Window(), 16, d.ui().LoadString(101));
     d.ui().SetProgressPos(d.Window(), kLoadProgress, 42);
   };
@@ -96,12 +96,26 @@ TEST_F(WindowTest, QueriesSeeTheRunningDialog) {
     // 260 x 75 dialog units at base units 6 x 13.
     EXPECT_EQ(ui.ClientRect(w), (ui::Rect{0, 0, 390, 121}));
     EXPECT_EQ(ui.WindowRect(w), (ui::Rect{-1024, 100, -1024 + 390, 100 + 121}));
-    EXPECT_EQ(ui.SystemMenuItems(w),
-              (std::vector<SystemMenuItem>{{true, 0, ""}, {false, 16, "&About Norvik Pelmar..."}}));
+    EXPECT_TRUE(ui.SystemMenuItems(w).empty());
     dialog.EndDialog(0);
   });
   dialog.DoModal();
   EXPECT_TRUE(probed);
+}
+
+TEST_F(WindowTest, SystemMenuTakesItemsWhereTheTemplateHasOne) {
+  TestDialog dialog(ui, 100);  // the about box: WS_SYSMENU
+  std::vector<SystemMenuItem> items;
+  dialog.onInit = [&](TestDialog& d) {
+    ASSERT_TRUE(d.ui().HasSystemMenu(d.Window()));
+    d.ui().AppendSystemMenuSeparator(d.Window());
+    d.ui().AppendSystemMenuItem(d.Window(), 16, d.ui().LoadString(101));
+    items = ui.SystemMenuItems(d.Window());
+    d.EndDialog(0);
+  };
+  dialog.DoModal();
+  EXPECT_EQ(items,
+            (std::vector<SystemMenuItem>{{true, 0, ""}, {false, 16, "&About Norvik Pelmar..."}}));
 }
 
 TEST_F(WindowTest, StringsComeFromTheGeneratedTable) {
