@@ -20,6 +20,8 @@ constexpr char kOneUsbFifteenInchScreen[] =
 constexpr DWORD kAppearTimeoutMs = 10000;
 constexpr DWORD kEndTimeoutMs = 10000;
 constexpr DWORD kPollMs = 20;
+constexpr int kStartAttempts = 3;
+constexpr DWORD kStartRetryMs = 500;
 constexpr DWORD kPastTheLoadDelayMs = 2500;
 
 // Build folders are host paths; Wine shows the host's root as drive Z:.
@@ -87,9 +89,15 @@ class PelmarEndToEndTest : public ::testing::Test {
     if (!arguments.empty()) commandLine += " " + arguments;
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
-    ASSERT_TRUE(CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &process_))
-        << "CreateProcessA failed with " << GetLastError();
+    // Wine now and then refuses a start right after another process ended (internal error
+    // 1359); a few more tries tell that apart from a program that cannot start.
+    bool started = false;
+    for (int attempt = 0; attempt < kStartAttempts && !started; ++attempt) {
+      if (attempt > 0) Sleep(kStartRetryMs);
+      started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &process_) != 0;
+    }
+    ASSERT_TRUE(started) << "CreateProcessA failed with " << GetLastError();
   }
 
   // Pelmar's main dialog once it is up: found by class and caption, made by our child, and
