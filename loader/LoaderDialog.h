@@ -29,8 +29,6 @@ class LoaderDialog : public ui::Dialog {
   // Start-up options, set before the dialog runs.
   void SetConfigPath(std::string path) { ConfigPath = std::move(path); }
   void SetDebugMode(bool on) { DebugMode = on; }
-  const std::string& GetConfigPath() const { return ConfigPath; }
-  bool GetDebugMode() const { return DebugMode; }
 
  protected:
   bool OnInitDialog() override;

@@ -1,5 +1,7 @@
 #include "loader/StartupOptions.h"
 
+#include <optional>
+
 #include "common/PathBuffer.h"
 #include "common/SystemFolders.h"
 
@@ -19,8 +21,8 @@ std::optional<std::string> PieceBetweenEquals(const std::string& text, int wante
   return std::nullopt;
 }
 
-}  // namespace
-
+// The path the `CONFIG=` option names: the second piece of the argument string split at runs of
+// '='. Nothing when the option is absent or gives no usable path.
 std::optional<std::string> ConfigPathOption(const std::string& argumentText) {
   if (argumentText.find("CONFIG=") == std::string::npos) return std::nullopt;
   // An option that gives no usable path counts as absent, so the default file is read: nothing
@@ -31,6 +33,8 @@ std::optional<std::string> ConfigPathOption(const std::string& argumentText) {
   if (!path) return std::nullopt;
   return common::FitBuffer(*path, kConfigPathBufferSize);
 }
+
+}  // namespace
 
 StartupOptions ReadStartupOptions(platform::Shell& shell) {
   const std::string arguments = shell.ArgumentText();

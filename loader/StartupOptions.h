@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 
 #include "platform/Shell.h"
@@ -21,9 +20,5 @@ struct StartupOptions {
 };
 
 StartupOptions ReadStartupOptions(platform::Shell& shell);
-
-// The path the `CONFIG=` option names: the second piece of the argument string split at runs of
-// '='. Nothing when the option is absent or gives no usable path (see the definition).
-std::optional<std::string> ConfigPathOption(const std::string& argumentText);
 
 }  // namespace loader
