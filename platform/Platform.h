@@ -2,6 +2,8 @@
 
 #include "platform/Desktop.h"
 #include "platform/Files.h"
+#include "platform/Processes.h"
+#include "platform/Registry.h"
 #include "platform/Shell.h"
 #include "platform/TouchDriver.h"
 #include "platform/Ui.h"
@@ -15,6 +17,8 @@ struct Platform {
   ui::Ui& ui;
   Files& files;
   Shell& shell;
+  Registry& registry;
+  Processes& processes;
 };
 
 }  // namespace platform

@@ -15,9 +15,20 @@ Computer::Computer(const ComputerSetup& setup)
       user_(setup.user),
       ui_(clock_, events_, PelmarResources(), user_),
       displays_(setup.displays),
-      platform_{touchDriver_, desktop_, ui_, files_, shell_} {
+      registry_(setup.registry_denied),
+      processes_(clock_, events_, files_, registry_, setup),
+      platform_{touchDriver_, desktop_, ui_, files_, shell_, registry_, processes_} {
   ui_.SetTimeLimit(setup.time_limit_ms);
   for (const auto& [path, content] : setup.files) files_.WriteFile(path, content);
+  shell_.AttachDisk(&files_);
+  processes_.Attach(platform_, shell_);
+  for (const auto& [path, values] : setup.registry) {
+    registry_.PutKey(path);
+    for (const auto& [name, data] : values) registry_.Put(path, name, data);
+  }
+  for (const auto& [path, program] : setup.programs) {
+    if (!files_.Exists(path)) files_.WriteFile(path, "simulated program\r\n");
+  }
 }
 
 }  // namespace sim

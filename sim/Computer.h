@@ -11,6 +11,8 @@
 #include "sim/EventLog.h"
 #include "sim/SimDesktop.h"
 #include "sim/SimFiles.h"
+#include "sim/SimProcesses.h"
+#include "sim/SimRegistry.h"
 #include "sim/SimShell.h"
 #include "sim/SimUi.h"
 #include "sim/driver/SimTouchDriver.h"
@@ -34,6 +36,8 @@ class Computer {
   TouchDriverModel& driver() { return driverModel_; }
   SimTouchDriver& touchDriver() { return touchDriver_; }
   ScriptedUser& user() { return user_; }
+  SimRegistry& registry() { return registry_; }
+  SimProcesses& processes() { return processes_; }
   const std::vector<DisplaySetup>& displays() const { return displays_; }
 
  private:
@@ -47,6 +51,8 @@ class Computer {
   ScriptedUser user_;
   SimUi ui_;
   std::vector<DisplaySetup> displays_;
+  SimRegistry registry_;
+  SimProcesses processes_;
   platform::Platform platform_;
 };
 

@@ -4,6 +4,8 @@
 #include "platform/Platform.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Files.h"
+#include "platform/win32/Win32Processes.h"
+#include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/Win32TouchDriver.h"
 #include "platform/win32/Win32Ui.h"
@@ -20,6 +22,8 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
   platform::Win32Ui ui;
   platform::Win32Files files;
   platform::Win32Shell shell;
-  platform::Platform platform{driver, desktop, ui, files, shell};
+  platform::Win32Registry registry;
+  platform::Win32Processes processes;
+  platform::Platform platform{driver, desktop, ui, files, shell, registry, processes};
   return loader::LoaderApp(platform).Run();
 }
