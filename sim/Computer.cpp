@@ -26,6 +26,7 @@ Computer::Computer(const ComputerSetup& setup)
     registry_.PutKey(path);
     for (const auto& [name, data] : values) registry_.Put(path, name, data);
   }
+  registry_.SetLog(&events_);
   for (const auto& [path, program] : setup.programs) {
     if (!files_.Exists(path)) files_.WriteFile(path, "simulated program\r\n");
   }

@@ -46,6 +46,8 @@ std::string Event::TranscriptLine() const {
     out << "message box " << Quoted(caption.value_or("")) << ": " << Quoted(text.value_or(""));
   } else if (what == "dialog_end") {
     out << "dialog " << template_id.value_or(0) << " ends with " << result.value_or(0);
+  } else if (what == "registry") {
+    out << "registry " << text.value_or("");
   } else if (what == "user") {
     out << "user " << text.value_or("");
   } else if (what == "system_command") {

@@ -55,6 +55,14 @@ bool SimRegistry::HasSubkeys(const std::string& normal) const {
   return next != keys_.end() && next->first.starts_with(below);
 }
 
+void SimRegistry::Record(const std::string& change) {
+  if (!log_) return;
+  Event event;
+  event.what = "registry";
+  event.text = change;
+  log_->Record(std::move(event));
+}
+
 std::unique_ptr<platform::RegistryKey> SimRegistry::Opened(const std::string& normal,
                                                            bool writable) {
   ++open_;
@@ -64,6 +72,7 @@ std::unique_ptr<platform::RegistryKey> SimRegistry::Opened(const std::string& no
 std::unique_ptr<platform::RegistryKey> SimRegistry::CreateKey(const std::string& path) {
   std::optional<std::string> normal = Normal(path);
   if (!normal || Denied(*normal)) return nullptr;
+  if (!keys_.contains(*normal)) Record("create " + path);
   Make(path);
   return Opened(*normal, true);
 }
@@ -80,6 +89,7 @@ std::unique_ptr<platform::RegistryKey> SimRegistry::OpenKey(const std::string& p
 bool SimRegistry::DeleteKey(const std::string& path) {
   std::optional<std::string> normal = Normal(path);
   if (!normal || Denied(*normal) || !keys_.contains(*normal) || HasSubkeys(*normal)) return false;
+  Record("delete " + keys_.at(*normal).path);
   keys_.erase(*normal);
   return true;
 }
@@ -87,6 +97,7 @@ bool SimRegistry::DeleteKey(const std::string& path) {
 bool SimRegistry::DeleteTree(const std::string& path) {
   std::optional<std::string> normal = Normal(path);
   if (!normal || Denied(*normal) || !keys_.contains(*normal)) return false;
+  Record("delete tree " + keys_.at(*normal).path);
   std::erase_if(keys_, [&](const auto& key) { return AtOrBelow(key.first, *normal); });
   return true;
 }
@@ -125,6 +136,7 @@ bool SimRegistry::SetValue(const std::string& path, const std::string& name,
   auto key = keys_.find(path);
   if (key == keys_.end()) return false;
   key->second.values[Upper(name)] = {name, data};
+  Record("set " + key->second.path + " : " + name + " = " + data);
   return true;
 }
 
@@ -135,7 +147,9 @@ bool SimRegistry::HasValue(const std::string& path, const std::string& name) con
 
 bool SimRegistry::DeleteValue(const std::string& path, const std::string& name) {
   auto key = keys_.find(path);
-  return key != keys_.end() && key->second.values.erase(Upper(name)) > 0;
+  if (key == keys_.end() || key->second.values.erase(Upper(name)) == 0) return false;
+  Record("delete value " + key->second.path + " : " + name);
+  return true;
 }
 
 }  // namespace sim

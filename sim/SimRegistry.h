@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Registry.h"
+#include "sim/EventLog.h"
 
 namespace sim {
 
@@ -38,6 +39,8 @@ class SimRegistry : public platform::Registry {
   // Every key by its path, with its values; parents of deeper keys included.
   std::map<std::string, Values> Keys() const;
   size_t OpenKeys() const { return open_; }
+  // Every change made through the port is recorded there as a "registry" event.
+  void SetLog(EventLog* log) { log_ = log; }
   // Deletes the key with everything below it, as a setup program may (denied paths stay).
   bool DeleteTree(const std::string& path);
 
@@ -57,11 +60,13 @@ class SimRegistry : public platform::Registry {
   bool Denied(const std::string& normal) const;
   Key& Make(const std::string& path);
   bool HasSubkeys(const std::string& normal) const;
+  void Record(const std::string& change);
   std::unique_ptr<platform::RegistryKey> Opened(const std::string& normal, bool writable);
 
   std::map<std::string, Key> keys_;  // by upper path
   std::vector<std::string> denied_;  // upper paths
   size_t open_ = 0;
+  EventLog* log_ = nullptr;
 };
 
 }  // namespace sim
