@@ -48,7 +48,9 @@ std::optional<std::vector<ProcessEntry>> Win32Processes::Snapshot() {
 }
 
 ProcessHandle Win32Processes::Open(uint32_t processId) {
-  return FromHandle(OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, processId));
+  // SYNCHRONIZE as well, so that the holder can wait a moment for a termination to take effect.
+  return FromHandle(
+      OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, processId));
 }
 
 std::optional<uint32_t> Win32Processes::ExitCode(ProcessHandle process) {
