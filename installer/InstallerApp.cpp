@@ -6,6 +6,7 @@
 
 #include "common/PathBuffer.h"
 #include "common/SystemFolders.h"
+#include "common/TextCase.h"
 #include "installer/InstallFlow.h"
 #include "installer/InstallerFolders.h"
 #include "installer/ProcessControl.h"
@@ -13,17 +14,6 @@
 #include "installer/UninstallFlow.h"
 
 namespace installer {
-namespace {
-
-std::string UpperCaseAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
-}  // namespace
-
 int InstallerApp::Run() {
   const common::SystemFolders systemFolders(ports_.shell);
   const std::string argumentText = ports_.shell.ArgumentText();
@@ -41,7 +31,7 @@ int InstallerApp::Run() {
   std::unique_ptr<platform::RegistryKey> installerKey = ports_.registry.CreateKey(kInstallerKey);
   if (!installerKey) return kNoInstallerKey;
 
-  const std::string upper = UpperCaseAscii(argumentText);
+  const std::string upper = common::UpperAscii(argumentText);
   if (upper.find("/U") != std::string::npos) {
     UninstallFlow(ports_, *folders).Run(installerKey, upper);
   } else {

@@ -1,21 +1,10 @@
 #include "installer/ProcessControl.h"
 
-#include <algorithm>
-#include <cctype>
 #include <utility>
 
+#include "common/TextCase.h"
+
 namespace installer {
-namespace {
-
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
-}  // namespace
-
 ProcessControl::~ProcessControl() {
   if (process_.process != platform::kNoProcess) processes_.Close(process_.process);
   if (process_.thread != platform::kNoProcess) processes_.Close(process_.thread);
@@ -40,7 +29,7 @@ ProcessControl ProcessControl::FindByName(platform::Processes& processes, ui::Ui
     return found;
   }
   for (const platform::ProcessEntry& entry : *list) {
-    if (!SameNameIgnoringCase(entry.image, imageName)) continue;
+    if (!common::EqualIgnoringAsciiCase(entry.image, imageName)) continue;
     // A later match replaces an earlier one, also when it cannot be opened.
     if (found.HoldsProcess()) processes.Close(found.process_.process);
     found.process_.process = processes.Open(entry.process_id);

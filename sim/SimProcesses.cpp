@@ -1,20 +1,14 @@
 #include "sim/SimProcesses.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "common/PathBuffer.h"
+#include "common/TextCase.h"
 #include "platform/win32/SplitArgumentText.h"
 #include "sim/Stalled.h"
 
 namespace sim {
 namespace {
-
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
 
 std::string FileName(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
 
@@ -74,7 +68,8 @@ SimProcesses::SimProcesses(Clock& clock, EventLog& events, SimFiles& disk, SimRe
       windowsFolder_(setup.windows_folder),
       searchPath_(setup.search_path),
       snapshotFails_(setup.snapshot_fails) {
-  for (const auto& [path, program] : setup.programs) programs_[Upper(path)] = {path, program};
+  for (const auto& [path, program] : setup.programs)
+    programs_[common::UpperAscii(path)] = {path, program};
   for (const std::string& path : setup.processes) {
     // Whatever it is, it is under way and runs until it is terminated.
     const ProgramSetup* known = ProgramAt(path);
@@ -91,7 +86,7 @@ void SimProcesses::Attach(platform::Platform& platform, SimShell& mainShell) {
 }
 
 const ProgramSetup* SimProcesses::ProgramAt(const std::string& path) const {
-  auto found = programs_.find(Upper(path));
+  auto found = programs_.find(common::UpperAscii(path));
   return found == programs_.end() ? nullptr : &found->second.second;
 }
 
@@ -113,7 +108,7 @@ std::optional<std::string> SimProcesses::Locate(const std::string& commandLine) 
   folders.insert(folders.end(), searchPath_.begin(), searchPath_.end());
   for (const std::string& folder : folders) {
     const std::string path = common::JoinPath(folder, name);
-    if (ProgramAt(path)) return programs_.at(Upper(path)).first;
+    if (ProgramAt(path)) return programs_.at(common::UpperAscii(path)).first;
   }
   return std::nullopt;
 }

@@ -1,18 +1,12 @@
 #include "sim/SimRegistry.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "common/TextCase.h"
 #include "sim/SimRegistryKey.h"
 
 namespace sim {
 namespace {
-
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
 
 // True when `path` is `folder` or lies below it.
 bool AtOrBelow(const std::string& path, const std::string& folder) {
@@ -34,7 +28,7 @@ std::optional<std::string> SimRegistry::Normal(const std::string& path) {
       path.find("\\\\") != std::string::npos) {
     return std::nullopt;
   }
-  return Upper(path);
+  return common::UpperAscii(path);
 }
 
 bool SimRegistry::Denied(const std::string& normal) const {
@@ -44,9 +38,9 @@ bool SimRegistry::Denied(const std::string& normal) const {
 
 SimRegistry::Key& SimRegistry::Make(const std::string& path) {
   for (size_t end = path.find('\\'); end != std::string::npos; end = path.find('\\', end + 1)) {
-    keys_.try_emplace(Upper(path.substr(0, end)), Key{path.substr(0, end), {}});
+    keys_.try_emplace(common::UpperAscii(path.substr(0, end)), Key{path.substr(0, end), {}});
   }
-  return keys_.try_emplace(Upper(path), Key{path, {}}).first->second;
+  return keys_.try_emplace(common::UpperAscii(path), Key{path, {}}).first->second;
 }
 
 bool SimRegistry::HasSubkeys(const std::string& normal) const {
@@ -103,7 +97,7 @@ bool SimRegistry::DeleteTree(const std::string& path) {
 }
 
 void SimRegistry::Put(const std::string& path, const std::string& name, const std::string& data) {
-  Make(path).values[Upper(name)] = {name, data};
+  Make(path).values[common::UpperAscii(name)] = {name, data};
 }
 
 void SimRegistry::PutKey(const std::string& path) { Make(path); }
@@ -115,9 +109,9 @@ bool SimRegistry::KeyExists(const std::string& path) const {
 
 std::optional<std::string> SimRegistry::Value(const std::string& path,
                                               const std::string& name) const {
-  auto key = keys_.find(Upper(path));
+  auto key = keys_.find(common::UpperAscii(path));
   if (key == keys_.end()) return std::nullopt;
-  auto value = key->second.values.find(Upper(name));
+  auto value = key->second.values.find(common::UpperAscii(name));
   if (value == key->second.values.end()) return std::nullopt;
   return value->second.second;
 }
@@ -135,19 +129,19 @@ bool SimRegistry::SetValue(const std::string& path, const std::string& name,
                            const std::string& data) {
   auto key = keys_.find(path);
   if (key == keys_.end()) return false;
-  key->second.values[Upper(name)] = {name, data};
+  key->second.values[common::UpperAscii(name)] = {name, data};
   Record("set " + key->second.path + " : " + name + " = " + data);
   return true;
 }
 
 bool SimRegistry::HasValue(const std::string& path, const std::string& name) const {
   auto key = keys_.find(path);
-  return key != keys_.end() && key->second.values.contains(Upper(name));
+  return key != keys_.end() && key->second.values.contains(common::UpperAscii(name));
 }
 
 bool SimRegistry::DeleteValue(const std::string& path, const std::string& name) {
   auto key = keys_.find(path);
-  if (key == keys_.end() || key->second.values.erase(Upper(name)) == 0) return false;
+  if (key == keys_.end() || key->second.values.erase(common::UpperAscii(name)) == 0) return false;
   Record("delete value " + key->second.path + " : " + name);
   return true;
 }

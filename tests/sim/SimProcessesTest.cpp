@@ -92,27 +92,31 @@ INSTANTIATE_TEST_SUITE_P(
                    std::nullopt}),
     [](const ::testing::TestParamInfo<SearchCase>& param_info) { return param_info.param.name; });
 
-TEST(SimProcessesTest, ADriverSetupCreatesOrRemovesTheServiceByItsArguments) {
-  test::TempFolder disk;
-  ComputerSetup setup;
-  setup.disk_root = disk.path();
-  setup.programs["C:\\S\\Halvo.exe"] = ProgramSetup{ProgramSetup::Kind::kDriverSetup};
-  Computer computer(setup);
-  SimProcesses& processes = computer.processes();
-  processes.Start("C:\\S\\Halvo.exe /S", std::nullopt, true);
-  EXPECT_TRUE(computer.registry().KeyExists(SimProcesses::kServiceKey));
-  processes.Start("C:\\S\\Halvo.exe /X/U", std::nullopt, true);
-  EXPECT_FALSE(computer.registry().KeyExists(SimProcesses::kServiceKey));
+// A computer with two programs in C:\S.
+class SimProcessesTest : public ::testing::Test {
+ protected:
+  SimProcessesTest() {
+    setup_.disk_root = disk_.path();
+    setup_.programs["C:\\S\\Halvo.exe"] = ProgramSetup{ProgramSetup::Kind::kDriverSetup};
+    setup_.programs["C:\\S\\Idle.exe"] = ProgramSetup{ProgramSetup::Kind::kIdle};
+    computer_ = std::make_unique<Computer>(setup_);
+  }
+
+  test::TempFolder disk_;
+  ComputerSetup setup_;
+  std::unique_ptr<Computer> computer_;
+};
+
+TEST_F(SimProcessesTest, ADriverSetupCreatesOrRemovesTheServiceByItsArguments) {
+  computer_->processes().Start("C:\\S\\Halvo.exe /S", std::nullopt, true);
+  EXPECT_TRUE(computer_->registry().KeyExists(SimProcesses::kServiceKey));
+  computer_->processes().Start("C:\\S\\Halvo.exe /X/U", std::nullopt, true);
+  EXPECT_FALSE(computer_->registry().KeyExists(SimProcesses::kServiceKey));
 }
 
-TEST(SimProcessesTest, AStartIntoAMissingFolderFails) {
-  test::TempFolder disk;
-  ComputerSetup setup;
-  setup.disk_root = disk.path();
-  setup.programs["C:\\S\\Idle.exe"] = ProgramSetup{ProgramSetup::Kind::kIdle};
-  Computer computer(setup);
-  EXPECT_FALSE(computer.processes().Start("C:\\S\\Idle.exe", "C:\\Missing", false));
-  EXPECT_TRUE(computer.processes().Start("C:\\S\\Idle.exe", "C:\\S", false));
+TEST_F(SimProcessesTest, AStartIntoAMissingFolderFails) {
+  EXPECT_FALSE(computer_->processes().Start("C:\\S\\Idle.exe", "C:\\Missing", false));
+  EXPECT_TRUE(computer_->processes().Start("C:\\S\\Idle.exe", "C:\\S", false));
 }
 
 }  // namespace
