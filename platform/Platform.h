@@ -2,6 +2,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/Files.h"
+#include "platform/Monitors.h"
 #include "platform/Shell.h"
 #include "platform/TouchDriver.h"
 #include "platform/Ui.h"
@@ -15,6 +16,7 @@ struct Platform {
   ui::Ui& ui;
   Files& files;
   Shell& shell;
+  Monitors& monitors;
 };
 
 }  // namespace platform

@@ -14,9 +14,11 @@ Computer::Computer(const ComputerSetup& setup)
       touchDriver_(driverModel_, clock_),
       user_(setup.user),
       ui_(clock_, events_, PelmarResources(), user_),
-      displays_(setup.displays),
-      platform_{touchDriver_, desktop_, ui_, files_, shell_} {
+      monitors_(setup.displays),
+      touchInput_(monitors_, driverModel_),
+      platform_{touchDriver_, desktop_, ui_, files_, shell_, monitors_} {
   ui_.SetTimeLimit(setup.time_limit_ms);
+  ui_.SetTouchInput(&touchInput_);
   for (const auto& [path, content] : setup.files) files_.WriteFile(path, content);
 }
 

@@ -11,8 +11,10 @@
 #include "sim/EventLog.h"
 #include "sim/SimDesktop.h"
 #include "sim/SimFiles.h"
+#include "sim/SimMonitors.h"
 #include "sim/SimShell.h"
 #include "sim/SimUi.h"
+#include "sim/TouchInput.h"
 #include "sim/driver/SimTouchDriver.h"
 #include "sim/driver/TouchDriverModel.h"
 
@@ -34,7 +36,7 @@ class Computer {
   TouchDriverModel& driver() { return driverModel_; }
   SimTouchDriver& touchDriver() { return touchDriver_; }
   ScriptedUser& user() { return user_; }
-  const std::vector<DisplaySetup>& displays() const { return displays_; }
+  SimMonitors& monitors() { return monitors_; }
 
  private:
   Clock clock_;
@@ -46,7 +48,8 @@ class Computer {
   SimTouchDriver touchDriver_;
   ScriptedUser user_;
   SimUi ui_;
-  std::vector<DisplaySetup> displays_;
+  SimMonitors monitors_;
+  TouchInput touchInput_;
   platform::Platform platform_;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Files.h"
+#include "platform/win32/Win32Monitors.h"
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/Win32TouchDriver.h"
 #include "platform/win32/Win32Ui.h"
@@ -20,6 +21,7 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
   platform::Win32Ui ui;
   platform::Win32Files files;
   platform::Win32Shell shell;
-  platform::Platform platform{driver, desktop, ui, files, shell};
+  platform::Win32Monitors monitors;
+  platform::Platform platform{driver, desktop, ui, files, shell, monitors};
   return loader::LoaderApp(platform).Run();
 }

@@ -95,6 +95,26 @@ void Win32Ui::MoveToTop(ui::WindowHandle window, ui::Point topLeft) {
   SetWindowPos(ToHwnd(window), HWND_TOP, topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE);
 }
 
+void Win32Ui::PlaceOnTop(ui::WindowHandle window, ui::Rect rect) {
+  SetWindowPos(ToHwnd(window), HWND_TOP, rect.left, rect.top, rect.right - rect.left,
+               rect.bottom - rect.top, 0);
+}
+
+ui::Rect Win32Ui::ControlRect(ui::WindowHandle dialog, int control) {
+  RECT rect{};
+  GetWindowRect(GetDlgItem(ToHwnd(dialog), control), &rect);
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+void Win32Ui::MoveControl(ui::WindowHandle dialog, int control, ui::Point topLeft) {
+  SetWindowPos(GetDlgItem(ToHwnd(dialog), control), nullptr, topLeft.x, topLeft.y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER);
+}
+
+void Win32Ui::SetCapture(ui::WindowHandle window) { ::SetCapture(ToHwnd(window)); }
+
+void Win32Ui::SetFocus(ui::WindowHandle window) { ::SetFocus(ToHwnd(window)); }
+
 void Win32Ui::SetProgressPos(ui::WindowHandle dialog, int control, int32_t position) {
   SendDlgItemMessageA(ToHwnd(dialog), control, PBM_SETPOS, static_cast<WPARAM>(position), 0);
 }

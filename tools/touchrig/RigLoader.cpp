@@ -88,8 +88,6 @@ Rig RigLoader::FromJson(const nlohmann::json& json) {
     c.program_files = v->IsNull() ? std::nullopt : std::optional(ReadWindowsPath(*v));
   }
   if (auto v = root.Find("windows_folder")) c.windows_folder = ReadWindowsPath(*v);
-  c.displays = {
-      sim::DisplaySetup{"\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 1, 1024, 768}};
   if (auto v = root.Find("displays")) ReadDisplays(*v, rig);
   if (auto v = root.Find("driver")) {
     c.driver = sim::DriverStateJson::Read(*v);
