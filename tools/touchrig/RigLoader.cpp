@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/Monitors.h"
 #include "sim/driver/DriverStateJson.h"
 #include "sim/driver/RigError.h"
 
@@ -122,6 +123,11 @@ void RigLoader::ReadDisplays(const RigValue& displays, Rig& rig) {
     sim::DisplaySetup d;
     d.device = item.At("device").String();
     if (d.device.empty()) item.At("device").Fail("empty device name");
+    if (d.device.size() > platform::MonitorInfo::kDeviceNameLength) {
+      item.At("device").Fail("longer than the platform's " +
+                             std::to_string(platform::MonitorInfo::kDeviceNameLength) +
+                             " characters");
+    }
     d.rect = ReadRect(item.At("rect"));
     if (auto work = item.Find("work")) d.work = ReadRect(*work);
     if (auto flags = item.Find("flags"))
