@@ -8,6 +8,10 @@ namespace {
 // The longest string resource the programs load.
 constexpr size_t kMaxStringResource = 1024;
 
+// Wine drops a capture taken before the dialog is shown; the capture is taken again by this
+// message, which the modal loop handles once the dialog is up.
+constexpr UINT kTakeCaptureAgain = WM_APP + 0x43;
+
 HWND ToHwnd(ui::WindowHandle window) { return reinterpret_cast<HWND>(window); }
 ui::WindowHandle ToHandle(HWND window) { return reinterpret_cast<ui::WindowHandle>(window); }
 
@@ -36,6 +40,9 @@ INT_PTR CALLBACK DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       return TRUE;
     case WM_SYSCOMMAND:
       return dialog->SystemCommand(static_cast<uint32_t>(wParam)) ? TRUE : FALSE;
+    case kTakeCaptureAgain:
+      ::SetCapture(window);
+      return TRUE;
     case WM_LBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -111,7 +118,10 @@ void Win32Ui::MoveControl(ui::WindowHandle dialog, int control, ui::Point topLef
                SWP_NOSIZE | SWP_NOZORDER);
 }
 
-void Win32Ui::SetCapture(ui::WindowHandle window) { ::SetCapture(ToHwnd(window)); }
+void Win32Ui::SetCapture(ui::WindowHandle window) {
+  ::SetCapture(ToHwnd(window));
+  if (!IsWindowVisible(ToHwnd(window))) PostMessageA(ToHwnd(window), kTakeCaptureAgain, 0, 0);
+}
 
 void Win32Ui::SetFocus(ui::WindowHandle window) { ::SetFocus(ToHwnd(window)); }
 

@@ -6,6 +6,7 @@
 #include "loader/display/DisplayTable.h"
 #include "loader/display/MonitorId.h"
 #include "tests/loader/PelmarRun.h"
+#include "tests/loader/PromptPresses.h"
 
 namespace {
 
@@ -134,6 +135,28 @@ TEST_F(PromptTest, APressAnywhereEndsThePromptWithItsClientPoint) {
     EXPECT_EQ(ended[0].display, c.display);
     EXPECT_EQ(ended[0].result, 0);
     EXPECT_EQ(ended[0].point, c.client);
+  }
+}
+
+// The presses the real prompt is checked with under Wine, on the same three monitors.
+TEST(PromptPresses, GiveTheSamePointsAsOnTheRealPlatform) {
+  for (const testing_support::PromptPress& c : testing_support::PromptPresses()) {
+    SCOPED_TRACE(c.name);
+    PelmarRun run;
+    run.setup.displays.clear();
+    for (size_t i = 0; i < testing_support::kThreeMonitors.size(); ++i) {
+      const ui::Rect& r = testing_support::kThreeMonitors[i];
+      run.setup.displays.push_back({"\\\\.\\DISPLAY" + std::to_string(i + 1), r, std::nullopt,
+                                    i == 0 ? 1u : 0u, r.right - r.left, r.bottom - r.top});
+    }
+    run.setup.user = {PressAt(c.desktop)};
+    DisplayStore store;
+    DisplayTable displays(run.Computer().platform(), store);
+    EXPECT_EQ(displays.PromptOnDisplay(c.covered), MonitorId::kPressed);
+    int32_t x = 0;
+    int32_t y = 0;
+    EXPECT_TRUE(displays.GetTouchPoint(x, y));
+    EXPECT_EQ((ui::Point{x, y}), c.client);
   }
 }
 
