@@ -1,17 +1,21 @@
-# suite_add_wine_test(<target> [ARGS <arg>...] [TIMEOUT <seconds>] [LABELS <label>...]
-#                     [MONITORS <layout>])
+# suite_add_wine_test(<target> [NAME <test name>] [ARGS <arg>...] [TIMEOUT <seconds>]
+#                     [LABELS <label>...] [MONITORS <layout>])
 #
 # Registers a Windows test executable with CTest. The test runs through
 # CMAKE_CROSSCOMPILING_EMULATOR (tools/wine/wine-run.sh) in the folder the executable is built
 # in, and the DLLs the target links to are copied next to it after each build, because Windows
 # looks for a program's DLLs in the program's own folder first. MONITORS runs the test on several
-# monitors, e.g. "1024x768+0+0*,1280x1024-1280+0" (see tools/wine/wine-run.sh).
+# monitors, e.g. "1024x768+0+0*,1280x1024-1280+0" (see tools/wine/wine-run.sh). NAME (default: the
+# target's name) registers one executable more than once, e.g. on different layouts.
 include_guard(GLOBAL)
 
 set(SUITE_WINE_TEST_TIMEOUT 300 CACHE STRING "Default CTest time-out of one Wine test, seconds")
 
 function(suite_add_wine_test target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TIMEOUT;MONITORS" "ARGS;LABELS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "NAME;TIMEOUT;MONITORS" "ARGS;LABELS")
+  if(NOT arg_NAME)
+    set(arg_NAME ${target})
+  endif()
   if(NOT TARGET ${target})
     message(FATAL_ERROR "suite_add_wine_test: ${target} is not a target")
   endif()
@@ -32,19 +36,23 @@ function(suite_add_wine_test target)
     list(APPEND labels monitors)
   endif()
 
-  add_custom_command(
-    TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} "-DSUITE_DLLS=$<TARGET_RUNTIME_DLLS:${target}>"
-            "-DSUITE_DESTINATION=$<TARGET_FILE_DIR:${target}>" -P
-            "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/CopyRuntimeDlls.cmake"
-    VERBATIM)
+  get_target_property(dlls_copied ${target} SUITE_DLLS_COPIED)
+  if(NOT dlls_copied)
+    add_custom_command(
+      TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} "-DSUITE_DLLS=$<TARGET_RUNTIME_DLLS:${target}>"
+              "-DSUITE_DESTINATION=$<TARGET_FILE_DIR:${target}>" -P
+              "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/CopyRuntimeDlls.cmake"
+      VERBATIM)
+    set_target_properties(${target} PROPERTIES SUITE_DLLS_COPIED TRUE)
+  endif()
 
   add_test(
-    NAME ${target}
+    NAME ${arg_NAME}
     COMMAND ${target} ${arg_ARGS}
     WORKING_DIRECTORY "$<TARGET_FILE_DIR:${target}>")
   set_tests_properties(
-    ${target}
+    ${arg_NAME}
     PROPERTIES TIMEOUT ${arg_TIMEOUT}
                ENVIRONMENT "${environment}"
                LABELS "${labels}")

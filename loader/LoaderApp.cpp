@@ -7,7 +7,7 @@ namespace loader {
 
 int LoaderApp::Run() {
   // Discovery happens here, before any option is looked at.
-  LoaderDialog dialog(platform_);
+  LoaderDialog dialog(platform_, displays_);
 
   StartupOptions options = ReadStartupOptions(platform_.shell);
   dialog.SetConfigPath(std::move(options.ConfigPath));

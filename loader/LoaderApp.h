@@ -1,5 +1,6 @@
 #pragma once
 
+#include "loader/display/DisplayStore.h"
 #include "platform/Platform.h"
 
 namespace loader {
@@ -13,6 +14,7 @@ class LoaderApp {
 
  private:
   platform::Platform& platform_;
+  DisplayStore displays_;  // shared by every display table of the run
 };
 
 }  // namespace loader

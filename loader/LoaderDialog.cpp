@@ -17,11 +17,12 @@ constexpr char kNoScreensCaption[] = "No Touch Screens Found!";
 
 }  // namespace
 
-LoaderDialog::LoaderDialog(platform::Platform& platform)
+LoaderDialog::LoaderDialog(platform::Platform& platform, DisplayStore& displays)
     : Dialog(platform.ui, IDD_PELMAR_DIALOG),
       platform_(platform),
       Folders(platform.shell),
-      Screens(platform) {}
+      Screens(platform),
+      Displays(platform, displays) {}
 
 bool LoaderDialog::OnInitDialog() {
   BindControls();

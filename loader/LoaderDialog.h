@@ -4,6 +4,8 @@
 #include <string>
 
 #include "common/SystemFolders.h"
+#include "loader/display/DisplayStore.h"
+#include "loader/display/DisplayTable.h"
 #include "loader/touch/TouchScreenTable.h"
 #include "platform/Controls.h"
 #include "platform/Dialog.h"
@@ -23,8 +25,8 @@ inline constexpr uint32_t kAboutCommand = 16;
 // Pelmar's main window: shows the load's progress and, in debug mode, the service buttons.
 class LoaderDialog : public ui::Dialog {
  public:
-  // Discovers the attached touch screens.
-  explicit LoaderDialog(platform::Platform& platform);
+  // Discovers the attached touch screens and the displays; `displays` is the run's store.
+  LoaderDialog(platform::Platform& platform, DisplayStore& displays);
 
   // Start-up options, set before the dialog runs.
   void SetConfigPath(std::string path) { ConfigPath = std::move(path); }
@@ -44,6 +46,7 @@ class LoaderDialog : public ui::Dialog {
   std::string ConfigPath;
   common::SystemFolders Folders;
   TouchScreenTable Screens;
+  DisplayTable Displays;  // built after Screens, so it enumerates the displays last
   ui::ProgressBar LoadProgress;
   ui::Button LoadButton;
   ui::Button EnvironmentButton;

@@ -17,6 +17,10 @@ class Control {
     id_ = id;
   }
   void Show() const { ui_->ShowControl(dialog_, id_); }
+  // The outer rectangle in desktop pixels.
+  Rect WindowRect() const { return ui_->ControlRect(dialog_, id_); }
+  // Keeps the size; `topLeft` is in the dialog's client coordinates.
+  void Move(Point topLeft) const { ui_->MoveControl(dialog_, id_, topLeft); }
 
  protected:
   Ui* ui_ = nullptr;

@@ -39,7 +39,12 @@ class Dialog {
   virtual void OnButton(int /*control*/) {}
   virtual bool OnSystemCommand(uint32_t /*command*/) { return false; }
   virtual void OnMouseDown(Point /*client*/) {}
-  virtual void OnOk() { EndDialog(kIdOk); }
+  // Binds the dialog's control objects; the default OK handling runs it first.
+  virtual void DoDataExchange() {}
+  virtual void OnOk() {
+    DoDataExchange();
+    EndDialog(kIdOk);
+  }
   virtual void OnCancel() { EndDialog(kIdCancel); }
 
  private:

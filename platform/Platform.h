@@ -2,6 +2,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/Files.h"
+#include "platform/Monitors.h"
 #include "platform/Processes.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
@@ -17,6 +18,7 @@ struct Platform {
   ui::Ui& ui;
   Files& files;
   Shell& shell;
+  Monitors& monitors;
   Registry& registry;
   Processes& processes;
 };

@@ -61,6 +61,16 @@ class Ui {
   virtual Rect ClientRect(WindowHandle window) = 0;
   // Moves the window without resizing it and raises it to the top of the z-order.
   virtual void MoveToTop(WindowHandle window, Point topLeft) = 0;
+  // Moves and sizes the window (its outer rectangle, desktop pixels) and raises it to the top.
+  virtual void PlaceOnTop(WindowHandle window, Rect rect) = 0;
+  // A control's outer rectangle in desktop pixels.
+  virtual Rect ControlRect(WindowHandle dialog, int control) = 0;
+  // Moves a control, keeping its size, to a point in its dialog's client coordinates.
+  virtual void MoveControl(WindowHandle dialog, int control, Point topLeft) = 0;
+
+  // Every press, wherever on the desktop, goes to the window until it is destroyed.
+  virtual void SetCapture(WindowHandle window) = 0;
+  virtual void SetFocus(WindowHandle window) = 0;
 
   // A progress bar starts with the range 0 to 100, position 0 and step 10.
   virtual void SetProgressPos(WindowHandle dialog, int control, int32_t position) = 0;

@@ -14,11 +14,13 @@ Computer::Computer(const ComputerSetup& setup)
       touchDriver_(driverModel_, clock_),
       user_(setup.user),
       ui_(clock_, events_, PelmarResources(), user_),
-      displays_(setup.displays),
+      monitors_(setup.displays),
+      touchInput_(monitors_, driverModel_),
       registry_(setup.registry_denied),
       processes_(clock_, events_, files_, registry_, setup),
-      platform_{touchDriver_, desktop_, ui_, files_, shell_, registry_, processes_} {
+      platform_{touchDriver_, desktop_, ui_, files_, shell_, monitors_, registry_, processes_} {
   ui_.SetTimeLimit(setup.time_limit_ms);
+  ui_.SetTouchInput(&touchInput_);
   for (const auto& [path, content] : setup.files) files_.WriteFile(path, content);
   shell_.AttachDisk(&files_);
   processes_.Attach(platform_, shell_);

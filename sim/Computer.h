@@ -11,10 +11,12 @@
 #include "sim/EventLog.h"
 #include "sim/SimDesktop.h"
 #include "sim/SimFiles.h"
+#include "sim/SimMonitors.h"
 #include "sim/SimProcesses.h"
 #include "sim/SimRegistry.h"
 #include "sim/SimShell.h"
 #include "sim/SimUi.h"
+#include "sim/TouchInput.h"
 #include "sim/driver/SimTouchDriver.h"
 #include "sim/driver/TouchDriverModel.h"
 
@@ -36,9 +38,9 @@ class Computer {
   TouchDriverModel& driver() { return driverModel_; }
   SimTouchDriver& touchDriver() { return touchDriver_; }
   ScriptedUser& user() { return user_; }
+  SimMonitors& monitors() { return monitors_; }
   SimRegistry& registry() { return registry_; }
   SimProcesses& processes() { return processes_; }
-  const std::vector<DisplaySetup>& displays() const { return displays_; }
 
  private:
   Clock clock_;
@@ -50,7 +52,8 @@ class Computer {
   SimTouchDriver touchDriver_;
   ScriptedUser user_;
   SimUi ui_;
-  std::vector<DisplaySetup> displays_;
+  SimMonitors monitors_;
+  TouchInput touchInput_;
   SimRegistry registry_;
   SimProcesses processes_;
   platform::Platform platform_;

@@ -48,6 +48,12 @@ std::string Event::TranscriptLine() const {
     out << "dialog " << template_id.value_or(0) << " ends with " << result.value_or(0);
   } else if (what == "registry") {
     out << "registry " << text.value_or("");
+  } else if (what == "prompt") {
+    out << "touch prompt on display " << (display ? std::to_string(*display) : "?");
+  } else if (what == "prompt_end") {
+    out << "touch prompt on display " << (display ? std::to_string(*display) : "?") << " ends with "
+        << result.value_or(0);
+    if (point) out << ", touched at " << point->x << "," << point->y;
   } else if (what == "user") {
     out << "user " << text.value_or("");
   } else if (what == "system_command") {

@@ -193,7 +193,7 @@ void SimProcesses::Execute(Process& process, platform::Shell& shell) {
     CurrentDirectoryScope directory(disk_, process.cwd);
     StarterScope starter(starters_, process.path);
     platform::Platform child{base_->driver, base_->desktop,  base_->ui,       base_->files,
-                             shell,         base_->registry, base_->processes};
+                             shell,         base_->monitors, base_->registry, base_->processes};
     exitCode = runner_ ? runner_(process.program.kind, child) : 0;
   }
   // A deque keeps its elements in place while the run adds processes. A program terminated

@@ -23,6 +23,25 @@ bool SameClass(std::string_view a, std::string_view b) {
          });
 }
 
+// The non-client metrics of the real platform (measured under Wine): a dialog frame of 3 pixels
+// on every side, a caption of 19 below the top one, a thin border of 1.
+constexpr int32_t kDialogFrame = 3;
+constexpr int32_t kCaptionHeight = 19;
+constexpr int32_t kThinBorder = 1;
+constexpr uint32_t kCaptionStyle = 0x00C00000;      // WS_CAPTION
+constexpr uint32_t kBorderStyle = 0x00800000;       // WS_BORDER
+constexpr uint32_t kDialogFrameStyle = 0x00400000;  // WS_DLGFRAME
+constexpr uint32_t kModalFrameStyle = 0x80;         // DS_MODALFRAME
+constexpr uint32_t kModalFrameExStyle = 0x1;        // WS_EX_DLGMODALFRAME
+
+int32_t FrameWidth(uint32_t style, uint32_t exstyle) {
+  if ((style & (kDialogFrameStyle | kModalFrameStyle)) != 0 ||
+      (exstyle & kModalFrameExStyle) != 0) {
+    return kDialogFrame;
+  }
+  return (style & kBorderStyle) != 0 ? kThinBorder : 0;
+}
+
 ui::Rect FromDialogUnits(int x, int y, int cx, int cy) {
   const int32_t left = x * SimUi::kBaseUnitX / 4;
   const int32_t top = y * SimUi::kBaseUnitY / 8;
@@ -104,7 +123,11 @@ intptr_t SimUi::RunModal(ui::Dialog& dialog) {
   window.caption = std::string(layout->caption);
   window.style = layout->style;
   window.exstyle = layout->exstyle;
-  window.rect = FromDialogUnits(layout->x, layout->y, layout->cx, layout->cy);
+  window.frame = FrameWidth(layout->style, layout->exstyle);
+  window.caption_height = (layout->style & kCaptionStyle) == kCaptionStyle ? kCaptionHeight : 0;
+  const ui::Rect client = FromDialogUnits(layout->x, layout->y, layout->cx, layout->cy);
+  window.rect = ui::Rect{client.left, client.top, client.right + 2 * window.frame,
+                         client.bottom + 2 * window.frame + window.caption_height};
   window.dialog = &dialog;
   for (const ControlTemplate& item : layout->controls) {
     SimControl control;
@@ -137,11 +160,7 @@ intptr_t SimUi::RunModal(ui::Dialog& dialog) {
       throw;
     }
     result = window.result;
-    Event ended;
-    ended.what = "dialog_end";
-    ended.template_id = window.template_id;
-    ended.result = result;
-    events_.Record(std::move(ended));
+    RecordDialogEnd(window);
     dialog.Destroyed();
     Destroy(handle);
   }
@@ -255,6 +274,7 @@ void SimUi::Activated() {
   seen.handle = top->handle;
   seen.message_box = top->kind == SimWindow::Kind::kMessageBox;
   seen.template_id = top->template_id;
+  seen.display = top->display;
   user_.Activated(seen, clock_.Now());
 }
 
@@ -317,9 +337,18 @@ void SimUi::DeliverUserAction(const ScriptedUser::Plan& plan) {
                  std::to_string(step.at.y));
       PressMouse(step.at);
       break;
-    case UserStep::Action::kTouch:
-      RecordUser("touch: not available yet");
+    case UserStep::Action::kTouch: {
+      const std::optional<TouchInput::Touch> touch =
+          touchInput_ ? touchInput_->TouchFor(step, window->display) : std::nullopt;
+      if (!touch) {
+        RecordUser("touches no screen");
+        break;
+      }
+      RecordUser("touches screen " + std::to_string(touch->screen) + ", a press at " +
+                 std::to_string(touch->desktop.x) + "," + std::to_string(touch->desktop.y));
+      PressMouse(touch->desktop);
       break;
+    }
     case UserStep::Action::kSelect:
       RecordUser("select: not available yet");
       break;
@@ -338,8 +367,13 @@ void SimUi::PressMouse(ui::Point desktop) {
                         desktop.y < active->rect.bottom;
     if (inside) target = active;
   }
-  if (target == nullptr || target->dialog == nullptr) return;
-  target->dialog->MouseDown(ui::Point{desktop.x - target->rect.left, desktop.y - target->rect.top});
+  if (target == nullptr || target->dialog == nullptr || !target->enabled) return;
+  // The press message carries each client coordinate in 16 signed bits.
+  const ui::Point origin = target->ClientOrigin();
+  const ui::Point client{static_cast<int16_t>(desktop.x - origin.x),
+                         static_cast<int16_t>(desktop.y - origin.y)};
+  target->last_press = client;
+  target->dialog->MouseDown(client);
 }
 
 void SimUi::DefaultSystemCommand(SimWindow& window, uint32_t command) {
@@ -371,11 +405,35 @@ void SimUi::SetWindowText(ui::WindowHandle window, const std::string& text) {
 ui::Rect SimUi::ClientRect(ui::WindowHandle window) {
   const SimWindow* found = Find(window);
   if (found == nullptr) return ui::Rect{0, 0, 0, 0};
-  return ui::Rect{0, 0, found->rect.right - found->rect.left, found->rect.bottom - found->rect.top};
+  const int32_t width = found->rect.right - found->rect.left - 2 * found->frame;
+  const int32_t height =
+      found->rect.bottom - found->rect.top - 2 * found->frame - found->caption_height;
+  return ui::Rect{0, 0, std::max(width, 0), std::max(height, 0)};
 }
 
 void SimUi::MoveToTop(ui::WindowHandle window, ui::Point topLeft) {
   SimWindow* found = Find(window);
+  if (found == nullptr) return;
+  found->rect = ui::Rect{topLeft.x, topLeft.y, topLeft.x + found->rect.right - found->rect.left,
+                         topLeft.y + found->rect.bottom - found->rect.top};
+}
+
+void SimUi::PlaceOnTop(ui::WindowHandle window, ui::Rect rect) {
+  if (SimWindow* found = Find(window)) found->rect = rect;
+}
+
+ui::Rect SimUi::ControlRect(ui::WindowHandle dialog, int control) {
+  SimWindow* window = Find(dialog);
+  const SimControl* found = window ? window->FindControl(control) : nullptr;
+  if (found == nullptr) return ui::Rect{0, 0, 0, 0};
+  const ui::Point origin = window->ClientOrigin();
+  return ui::Rect{origin.x + found->rect.left, origin.y + found->rect.top,
+                  origin.x + found->rect.right, origin.y + found->rect.bottom};
+}
+
+void SimUi::MoveControl(ui::WindowHandle dialog, int control, ui::Point topLeft) {
+  SimWindow* window = Find(dialog);
+  SimControl* found = window ? window->FindControl(control) : nullptr;
   if (found == nullptr) return;
   found->rect = ui::Rect{topLeft.x, topLeft.y, topLeft.x + found->rect.right - found->rect.left,
                          topLeft.y + found->rect.bottom - found->rect.top};
@@ -431,7 +489,15 @@ void SimUi::RecordProgress(const SimWindow& window, const SimControl& control, i
   events_.Record(std::move(event));
 }
 
-void SimUi::RecordDialog(const SimWindow& window) {
+void SimUi::RecordDialog(SimWindow& window) {
+  if (window.template_id == ScriptedUser::kPromptTemplate) {
+    if (touchInput_) window.display = touchInput_->DisplayCovered(window.rect);
+    Event event;
+    event.what = "prompt";
+    event.display = window.display;
+    events_.Record(std::move(event));
+    return;
+  }
   Event event;
   event.what = "dialog";
   event.template_id = window.template_id;
@@ -440,6 +506,20 @@ void SimUi::RecordDialog(const SimWindow& window) {
   for (const SimControl& control : window.controls) {
     if (control.visible && control.id != kNoControlId) event.visible->push_back(control.id);
     if (control.progress && !event.progress) event.progress = control.progress->Pos();
+  }
+  events_.Record(std::move(event));
+}
+
+void SimUi::RecordDialogEnd(const SimWindow& window) {
+  Event event;
+  event.result = window.result;
+  if (window.template_id == ScriptedUser::kPromptTemplate) {
+    event.what = "prompt_end";
+    event.display = window.display;
+    if (window.result == 0) event.point = window.last_press;
+  } else {
+    event.what = "dialog_end";
+    event.template_id = window.template_id;
   }
   events_.Record(std::move(event));
 }

@@ -6,8 +6,8 @@
 // before timers due at the same time, as in a Windows message queue.
 //
 // Sizes: dialog units become pixels with fixed base units 6 by 13 (x * 6 / 4, y * 13 / 8), the
-// values of an 8-point system font; windows have no frame, so a window's size is its client
-// size.
+// values of an 8-point system font. A template's size is its client size; the frame and caption
+// around it have the real platform's widths, so client coordinates agree with it.
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +24,7 @@
 #include "sim/ScriptedUser.h"
 #include "sim/SimWindow.h"
 #include "sim/TimerQueue.h"
+#include "sim/TouchInput.h"
 
 namespace sim {
 
@@ -46,6 +47,11 @@ class SimUi : public ui::Ui {
   void SetWindowText(ui::WindowHandle window, const std::string& text) override;
   ui::Rect ClientRect(ui::WindowHandle window) override;
   void MoveToTop(ui::WindowHandle window, ui::Point topLeft) override;
+  void PlaceOnTop(ui::WindowHandle window, ui::Rect rect) override;
+  ui::Rect ControlRect(ui::WindowHandle dialog, int control) override;
+  void MoveControl(ui::WindowHandle dialog, int control, ui::Point topLeft) override;
+  void SetCapture(ui::WindowHandle window) override { capture_ = window; }
+  void SetFocus(ui::WindowHandle window) override { focus_ = window; }
   void SetProgressPos(ui::WindowHandle dialog, int control, int32_t position) override;
   void SetProgressStep(ui::WindowHandle dialog, int control, int32_t step) override;
   void StepProgress(ui::WindowHandle dialog, int control) override;
@@ -57,9 +63,11 @@ class SimUi : public ui::Ui {
   int ShowMessageBox(ui::WindowHandle owner, const std::string& text, const std::string& caption,
                      ui::MessageBoxStyle style) override;
 
-  // The pointer capture: presses anywhere go to this window while it exists.
-  void SetCapture(ui::WindowHandle window) { capture_ = window; }
   ui::WindowHandle Capture() const { return capture_; }
+  ui::WindowHandle Focus() const { return focus_; }
+
+  // Where touches land and which display a prompt covers; without it a touch reaches nothing.
+  void SetTouchInput(const TouchInput* input) { touchInput_ = input; }
 
   // A run whose virtual clock passes this limit stalls.
   void SetTimeLimit(int64_t milliseconds) { timeLimit_ = milliseconds; }
@@ -98,7 +106,8 @@ class SimUi : public ui::Ui {
   void PressMouse(ui::Point desktop);
   void DefaultSystemCommand(SimWindow& window, uint32_t command);
   void RecordProgress(const SimWindow& window, const SimControl& control, int32_t old);
-  void RecordDialog(const SimWindow& window);
+  void RecordDialog(SimWindow& window);
+  void RecordDialogEnd(const SimWindow& window);
   void RecordUser(const std::string& text);
 
   Clock& clock_;
@@ -112,6 +121,8 @@ class SimUi : public ui::Ui {
   uint64_t probeCount_ = 0;
   ui::WindowHandle nextHandle_ = 0x10010;
   ui::WindowHandle capture_ = ui::kNoWindow;
+  ui::WindowHandle focus_ = ui::kNoWindow;
+  const TouchInput* touchInput_ = nullptr;
   int64_t timeLimit_ = kDefaultTimeLimitMs;
 };
 

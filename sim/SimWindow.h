@@ -3,6 +3,7 @@
 // A top-level window of the simulated window system: a modal dialog or a message box.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,9 @@ struct SimWindow {
   std::string text;  // message boxes only
   uint32_t style = 0;
   uint32_t exstyle = 0;
-  ui::Rect rect{0, 0, 0, 0};  // desktop pixels
+  ui::Rect rect{0, 0, 0, 0};   // the outer rectangle, desktop pixels
+  int32_t frame = 0;           // border width on every side
+  int32_t caption_height = 0;  // below the top border
   ui::WindowHandle owner = ui::kNoWindow;
   bool enabled = true;
   ui::Dialog* dialog = nullptr;  // dialogs only
@@ -38,6 +41,10 @@ struct SimWindow {
   bool shown = false;                       // initialisation has finished and the user can see it
   bool ended = false;
   intptr_t result = 0;
+  std::optional<ui::Point> last_press;  // client coordinates
+  std::optional<int32_t> display;       // a prompt's display, once shown
+
+  ui::Point ClientOrigin() const { return {rect.left + frame, rect.top + frame + caption_height}; }
 
   SimControl* FindControl(int id) {
     for (SimControl& control : controls) {

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Files.h"
+#include "platform/win32/Win32Monitors.h"
 #include "platform/win32/Win32Processes.h"
 #include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32Shell.h"
@@ -24,6 +25,7 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
   platform::Win32Shell shell;
   platform::Win32Registry registry;
   platform::Win32Processes processes;
-  platform::Platform platform{driver, desktop, ui, files, shell, registry, processes};
+  platform::Win32Monitors monitors;
+  platform::Platform platform{driver, desktop, ui, files, shell, monitors, registry, processes};
   return loader::LoaderApp(platform).Run();
 }

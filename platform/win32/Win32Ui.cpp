@@ -8,6 +8,10 @@ namespace {
 // The longest string resource the programs load.
 constexpr size_t kMaxStringResource = 1024;
 
+// Wine drops a capture taken before the dialog is shown; the capture is taken again by this
+// message, which the modal loop handles once the dialog is up.
+constexpr UINT kTakeCaptureAgain = WM_APP + 0x43;
+
 HWND ToHwnd(ui::WindowHandle window) { return reinterpret_cast<HWND>(window); }
 ui::WindowHandle ToHandle(HWND window) { return reinterpret_cast<ui::WindowHandle>(window); }
 
@@ -36,6 +40,9 @@ INT_PTR CALLBACK DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       return TRUE;
     case WM_SYSCOMMAND:
       return dialog->SystemCommand(static_cast<uint32_t>(wParam)) ? TRUE : FALSE;
+    case kTakeCaptureAgain:
+      ::SetCapture(window);
+      return TRUE;
     case WM_LBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -94,6 +101,29 @@ ui::Rect Win32Ui::ClientRect(ui::WindowHandle window) {
 void Win32Ui::MoveToTop(ui::WindowHandle window, ui::Point topLeft) {
   SetWindowPos(ToHwnd(window), HWND_TOP, topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE);
 }
+
+void Win32Ui::PlaceOnTop(ui::WindowHandle window, ui::Rect rect) {
+  SetWindowPos(ToHwnd(window), HWND_TOP, rect.left, rect.top, rect.right - rect.left,
+               rect.bottom - rect.top, 0);
+}
+
+ui::Rect Win32Ui::ControlRect(ui::WindowHandle dialog, int control) {
+  RECT rect{};
+  GetWindowRect(GetDlgItem(ToHwnd(dialog), control), &rect);
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+void Win32Ui::MoveControl(ui::WindowHandle dialog, int control, ui::Point topLeft) {
+  SetWindowPos(GetDlgItem(ToHwnd(dialog), control), nullptr, topLeft.x, topLeft.y, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER);
+}
+
+void Win32Ui::SetCapture(ui::WindowHandle window) {
+  ::SetCapture(ToHwnd(window));
+  if (!IsWindowVisible(ToHwnd(window))) PostMessageA(ToHwnd(window), kTakeCaptureAgain, 0, 0);
+}
+
+void Win32Ui::SetFocus(ui::WindowHandle window) { ::SetFocus(ToHwnd(window)); }
 
 void Win32Ui::SetProgressPos(ui::WindowHandle dialog, int control, int32_t position) {
   SendDlgItemMessageA(ToHwnd(dialog), control, PBM_SETPOS, static_cast<WPARAM>(position), 0);

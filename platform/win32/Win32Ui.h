@@ -22,6 +22,11 @@ class Win32Ui : public ui::Ui {
   void SetWindowText(ui::WindowHandle window, const std::string& text) override;
   ui::Rect ClientRect(ui::WindowHandle window) override;
   void MoveToTop(ui::WindowHandle window, ui::Point topLeft) override;
+  void PlaceOnTop(ui::WindowHandle window, ui::Rect rect) override;
+  ui::Rect ControlRect(ui::WindowHandle dialog, int control) override;
+  void MoveControl(ui::WindowHandle dialog, int control, ui::Point topLeft) override;
+  void SetCapture(ui::WindowHandle window) override;
+  void SetFocus(ui::WindowHandle window) override;
 
   void SetProgressPos(ui::WindowHandle dialog, int control, int32_t position) override;
   void SetProgressStep(ui::WindowHandle dialog, int control, int32_t step) override;

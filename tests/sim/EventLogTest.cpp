@@ -62,7 +62,7 @@ TEST(EventLogTest, TranscriptLines) {
       {progress, "    2.000 s  progress 1010 -> 20"},
       {dialog, "    0.000 s  dialog 102 \"Loader\" visible [1010] progress 10"},
       {box, "   12.345 s  message box \"C\": \"a\\nb\""},
-      {prompt, "    0.001 s  prompt_end display 0 result 0 at 7,-5"},
+      {prompt, "    0.001 s  touch prompt on display 0 ends with 0, touched at 7,-5"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.event.TranscriptLine(), c.line);
 }

@@ -102,14 +102,14 @@ TEST_F(ScriptedUserTest, MatchingOfWindows) {
   }
 }
 
-TEST_F(ScriptedUserTest, TouchesAreRecordedAsNotYetAvailable) {
+TEST_F(ScriptedUserTest, TouchWithNoScreenToTouchPressesNothing) {
   UserStep touch = Step(UserStep::On::kDialog, kMainDialog, 100, UserStep::Action::kTouch);
   Script({touch, Escape(kMainDialog, 100)});
   TestDialog dialog(ui, kMainDialog);
   EXPECT_EQ(dialog.DoModal(), ui::kIdCancel);
   const std::vector<Event> acts = events.OfKind("user");
   ASSERT_EQ(acts.size(), 2u);
-  EXPECT_EQ(acts[0].text, "touch: not available yet");
+  EXPECT_EQ(acts[0].text, "touches no screen");
   EXPECT_EQ(acts[0].t, 100);
   EXPECT_EQ(acts[1].text, "key escape");
   EXPECT_EQ(acts[1].t, 200);

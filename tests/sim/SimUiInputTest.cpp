@@ -91,7 +91,8 @@ TEST_F(InputTest, MousePressGoesToTheCaptureInClientCoordinates) {
   };
   dialog.onMouseDown = [](TestDialog& d, ui::Point) { d.EndDialog(0); };
   EXPECT_EQ(dialog.DoModal(), 0);
-  EXPECT_EQ(dialog.presses, std::vector<ui::Point>{(ui::Point{-1044, 50})});
+  // The client area starts inside the 3-pixel frame and below the 19-pixel caption.
+  EXPECT_EQ(dialog.presses, std::vector<ui::Point>{(ui::Point{-20 - 1024 - 3, 50 - 3 - 19})});
   EXPECT_EQ(ui.Capture(), ui::kNoWindow);  // released with the window
 }
 

@@ -93,9 +93,9 @@ TEST_F(WindowTest, QueriesSeeTheRunningDialog) {
     EXPECT_EQ(ui.ProgressPos(w, kLoadProgress), 42);
     EXPECT_EQ(ui.ProgressPos(w, 1004), std::nullopt);
     EXPECT_TRUE(ui.IsEnabled(w));
-    // 260 x 75 dialog units at base units 6 x 13.
+    // 260 x 75 dialog units at base units 6 x 13, in a 3-pixel frame with a 19-pixel caption.
     EXPECT_EQ(ui.ClientRect(w), (ui::Rect{0, 0, 390, 121}));
-    EXPECT_EQ(ui.WindowRect(w), (ui::Rect{-1024, 100, -1024 + 390, 100 + 121}));
+    EXPECT_EQ(ui.WindowRect(w), (ui::Rect{-1024, 100, -1024 + 396, 100 + 146}));
     EXPECT_TRUE(ui.SystemMenuItems(w).empty());
     dialog.EndDialog(0);
   });

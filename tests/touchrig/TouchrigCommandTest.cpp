@@ -81,6 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
                "/displays/0/rect/2"},
         BadRig{"EmptyRect", R"({"displays": [{"device": "D", "rect": [10, 0, 10, 768]}]})",
                "/displays/0/rect"},
+        BadRig{
+            "DeviceNameTooLong",
+            R"({"displays": [{"device": "\\\\.\\DISPLAY1\\Monitor0\\SomethingElse", "rect": [0, 0, 8, 8]}]})",
+            "/displays/0/device"},
         BadRig{"DisplayWithoutDevice", R"({"displays": [{"rect": [0, 0, 1024, 768]}]})",
                "/displays/0"},
         BadRig{"DisplayUnknownKey",

@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/Monitors.h"
 #include "sim/driver/DriverStateJson.h"
 #include "sim/driver/RigError.h"
 
@@ -89,8 +90,6 @@ Rig RigLoader::FromJson(const nlohmann::json& json) {
     c.program_files = v->IsNull() ? std::nullopt : std::optional(ReadWindowsPath(*v));
   }
   if (auto v = root.Find("windows_folder")) c.windows_folder = ReadWindowsPath(*v);
-  c.displays = {
-      sim::DisplaySetup{"\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 1, 1024, 768}};
   if (auto v = root.Find("displays")) ReadDisplays(*v, rig);
   if (auto v = root.Find("driver")) {
     c.driver = sim::DriverStateJson::Read(*v);
@@ -126,6 +125,11 @@ void RigLoader::ReadDisplays(const RigValue& displays, Rig& rig) {
     sim::DisplaySetup d;
     d.device = item.At("device").String();
     if (d.device.empty()) item.At("device").Fail("empty device name");
+    if (d.device.size() > platform::MonitorInfo::kDeviceNameLength) {
+      item.At("device").Fail("longer than the platform's " +
+                             std::to_string(platform::MonitorInfo::kDeviceNameLength) +
+                             " characters");
+    }
     d.rect = ReadRect(item.At("rect"));
     if (auto work = item.Find("work")) d.work = ReadRect(*work);
     if (auto flags = item.Find("flags"))
