@@ -21,7 +21,7 @@ LoaderDialog::LoaderDialog(platform::Platform& platform, DisplayStore& displays)
     : Dialog(platform.ui, IDD_PELMAR_DIALOG),
       platform_(platform),
       Folders(platform.shell),
-      Screens(platform),
+      Screens(platform, displays),
       Displays(platform, displays) {}
 
 bool LoaderDialog::OnInitDialog() {
