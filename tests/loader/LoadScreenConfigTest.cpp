@@ -276,4 +276,16 @@ TEST_F(LoadScreenConfigTest, AMissingUnreadableOrFolderPathChangesNothing) {
   EXPECT_TRUE(run.Computer().events().OfKind("message_box").empty());
 }
 
+// With no file the alignment shifts the offsets the driver reported.
+TEST_F(LoadScreenConfigTest, WithoutAFileTheDriversOffsetsAreShifted) {
+  run.setup.displays = {{"\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 1, 1024, 768},
+                        {"\\\\.\\DISPLAY2", {1024, 0, 2048, 768}, std::nullopt, 0, 1024, 768}};
+  TouchScreenTable& screens = Table();
+  loader::DisplayTable displays(run.Computer().platform(), run.displays);
+  screens.LoadScreenConfig(kConfig, 0);
+  screens.AlignScreenToDisplay(0, displays.Record(1));
+  EXPECT_EQ(screens.ScreenRecord(0).Calibration.OffsetX, 100 + 32767);
+  EXPECT_EQ(screens.ScreenRecord(0).Calibration.OffsetY, 200);
+}
+
 }  // namespace
