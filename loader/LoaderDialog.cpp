@@ -1,6 +1,7 @@
 #include "loader/LoaderDialog.h"
 
 #include "loader/AboutDialog.h"
+#include "loader/ConfigurationLoad.h"
 #include "loader/resources/resource.h"
 
 namespace loader {
@@ -14,6 +15,7 @@ constexpr int32_t kLoadProgressSpan = 80;
 constexpr char kNoScreensText[] =
     "No touch screens were found! Please verify that the touch driver is installed.";
 constexpr char kNoScreensCaption[] = "No Touch Screens Found!";
+constexpr char kMarkerName[] = "Pelmar.ran";
 
 }  // namespace
 
@@ -21,7 +23,7 @@ LoaderDialog::LoaderDialog(platform::Platform& platform, DisplayStore& displays)
     : Dialog(platform.ui, IDD_PELMAR_DIALOG),
       platform_(platform),
       Folders(platform.shell),
-      Screens(platform),
+      Screens(platform, displays),
       Displays(platform, displays) {}
 
 bool LoaderDialog::OnInitDialog() {
@@ -58,7 +60,19 @@ void LoaderDialog::BindControls() {
 
 void LoaderDialog::DeleteMarkerFile() {
   // A missing marker is the normal case; a path too long for its buffer names no marker.
-  if (const auto marker = Folders.DriverFolderFile("Pelmar.ran")) platform_.files.Remove(*marker);
+  if (const auto marker = Folders.DriverFolderFile(kMarkerName)) platform_.files.Remove(*marker);
+}
+
+void LoaderDialog::CreateMarkerFile() {
+  // Its presence says that a load ran to its end; a marker that cannot be created says nothing.
+  if (const auto marker = Folders.DriverFolderFile(kMarkerName)) {
+    platform_.files.CreateEmpty(*marker);
+  }
+}
+
+void LoaderDialog::LoadOptimizedConfiguration() {
+  ConfigurationLoad(ui(), Window(), Screens, Displays, LoadProgress, ConfigPath).Run();
+  CreateMarkerFile();
 }
 
 void LoaderDialog::AddAboutToSystemMenu() {
@@ -73,7 +87,13 @@ void LoaderDialog::OnTimer(int id) {
   if (id != LoadDelayTimer::kId) return;
   ui().KillTimer(Window(), LoadDelayTimer::kId);
   LoadProgress.SetPos(kLoadStartProgress);
+  LoadOptimizedConfiguration();
   EndDialog(0);
+}
+
+void LoaderDialog::OnButton(int control) {
+  // The technician's load: the dialog stays, and the bar goes on from where it stands.
+  if (control == IDC_LOAD_BUTTON) LoadOptimizedConfiguration();
 }
 
 bool LoaderDialog::OnSystemCommand(uint32_t command) {

@@ -35,11 +35,15 @@ class LoaderDialog : public ui::Dialog {
  protected:
   bool OnInitDialog() override;
   void OnTimer(int id) override;
+  void OnButton(int control) override;
   bool OnSystemCommand(uint32_t command) override;
 
  private:
   void BindControls();
   void DeleteMarkerFile();
+  void CreateMarkerFile();
+  // Loads, aligns and writes every screen's configuration, then leaves the marker file.
+  void LoadOptimizedConfiguration();
   void AddAboutToSystemMenu();
 
   platform::Platform& platform_;

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # native build and tests
   cmake ninja-build g++ clang-format googletest libgtest-dev libgmock-dev nlohmann-json3-dev
+  # the configuration reader's fuzz target (clang's libFuzzer) and the load's benchmark
+  clang libclang-rt-14-dev libbenchmark-dev
   # Windows cross build (the -posix compilers have std::thread)
   g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   binutils-mingw-w64-x86-64

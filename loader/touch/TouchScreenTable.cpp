@@ -1,6 +1,10 @@
 #include "loader/touch/TouchScreenTable.h"
 
 #include <array>
+#include <string_view>
+
+#include "loader/touch/ConfigFileReader.h"
+#include "loader/touch/DisplayAlignment.h"
 
 namespace loader {
 namespace {
@@ -27,8 +31,11 @@ halvo::TouchSetPacket Command(int32_t screen, uint8_t first, uint8_t second) {
 
 }  // namespace
 
-TouchScreenTable::TouchScreenTable(platform::Platform& platform)
-    : driver_(platform.driver), desktop_(platform.desktop) {
+TouchScreenTable::TouchScreenTable(platform::Platform& platform, DisplayStore& displays)
+    : driver_(platform.driver),
+      desktop_(platform.desktop),
+      files_(platform.files),
+      displays_(platform, displays) {
   ReadDriverSettings();
 }
 
@@ -106,6 +113,76 @@ void TouchScreenTable::ApplyScreenSettings(int32_t index) {
   desktop_.SetDoubleClickWidth(record.DoubleClickWidth);
   desktop_.SetDoubleClickHeight(record.DoubleClickHeight);
   desktop_.SetDoubleClickTime(record.DoubleClickTime);
+}
+
+void TouchScreenTable::LoadScreenConfig(const std::string& configPath, int32_t index) {
+  using Base = ConfigFileReader::Base;
+  ConfigFileReader file(files_, configPath);
+  if (file.Status != ConfigFileReader::kFound) return;
+  TouchScreenRecord& record = ScreenRecord(index);
+  // Numbers are unsigned 32-bit; a signed field takes them modulo 2^32.
+  const auto read = [&file](std::string_view key, Base base, auto store) {
+    if (file.ReadValue(key, base)) store(file.Value);
+  };
+  const auto signedValue = [](uint32_t value) { return static_cast<int32_t>(value); };
+
+  read("Beeper Function", Base::kDecimal,
+       [&](uint32_t v) { record.Beep.Function = signedValue(v); });
+  read("Frequency", Base::kDecimal, [&](uint32_t v) { record.Beep.Frequency = signedValue(v); });
+  read("Duration", Base::kDecimal, [&](uint32_t v) { record.Beep.Duration = signedValue(v); });
+  read("Double Click Area", Base::kDecimal, [&](uint32_t v) {
+    record.DoubleClickHeight = signedValue(v);
+    record.DoubleClickWidth = signedValue(v);
+  });
+  read("Double Click Speed", Base::kDecimal, [&](uint32_t v) { record.DoubleClickTime = v; });
+  read("Touch Mode", Base::kDecimal,
+       [&](uint32_t v) { record.MouseMode = static_cast<uint16_t>(v & 0xFFFF); });
+
+  const std::string prefix = CalibrationPrefix(record.HardwareFlags);
+  if (prefix.empty()) return;
+  halvo::Calibration& c = record.Calibration;
+  read(prefix + "_HALVODX", Base::kHexadecimal, [&](uint32_t v) { c.HalvoDx = signedValue(v); });
+  read(prefix + "_HALVODY", Base::kHexadecimal, [&](uint32_t v) { c.HalvoDy = signedValue(v); });
+  read(prefix + "_OFFSETX", Base::kHexadecimal, [&](uint32_t v) { c.OffsetX = signedValue(v); });
+  read(prefix + "_OFFSETY", Base::kHexadecimal, [&](uint32_t v) { c.OffsetY = signedValue(v); });
+  read(prefix + "_XYSWAP", Base::kHexadecimal, [&](uint32_t v) { c.XySwap = signedValue(v); });
+
+  const int32_t primary = displays_.PrimaryDisplayIndex();
+  if (primary == -1) return;
+  DisplayAlignment::AlignToPrimary(record, displays_.Record(primary));
+}
+
+std::string TouchScreenTable::CalibrationPrefix(uint32_t hardwareFlags) {
+  std::string prefix;
+  if (hardwareFlags & kSize12) {
+    prefix = "12";
+  } else if (hardwareFlags & kSize15) {
+    prefix = "15";
+  } else if (hardwareFlags & kSize17) {
+    prefix = "17";
+  } else if (hardwareFlags & kSize19) {
+    prefix = "19";
+  } else {
+    return {};
+  }
+  if (hardwareFlags & kSerial) return prefix + "SERIAL";
+  if (hardwareFlags & kUsb) return prefix + "USB";
+  return {};
+}
+
+void TouchScreenTable::AlignScreenToDisplay(int32_t index, DisplayRecord display) {
+  DisplayAlignment::AlignToDisplay(ScreenRecord(index), display);
+}
+
+void TouchScreenTable::SetIdentificationBoundaries() {
+  for (int32_t i = 0; i < screen_count_; ++i) {
+    const halvo::Boundary band = DisplayAlignment::IdentificationBand(i, ScreenRecord(i).Boundary);
+    driver_.SetTouchBoundary(band, i);
+  }
+}
+
+int32_t TouchScreenTable::ScreenFromTouchPoint(int32_t x, DisplayRecord display) const {
+  return DisplayAlignment::ScreenFromTouchX(x, display, screen_count_);
 }
 
 }  // namespace loader

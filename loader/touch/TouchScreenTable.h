@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "loader/display/DisplayRecord.h"
+#include "loader/display/DisplayStore.h"
+#include "loader/display/DisplayTable.h"
 #include "loader/touch/TouchScreenRecord.h"
 #include "platform/Platform.h"
 
@@ -11,7 +15,8 @@ namespace loader {
 // Every touch screen the driver reports, read when the table is built.
 class TouchScreenTable {
  public:
-  explicit TouchScreenTable(platform::Platform& platform);
+  // Enumerates the displays into the run's store, then reads the driver.
+  TouchScreenTable(platform::Platform& platform, DisplayStore& displays);
 
   int32_t ScreenCount() const { return screen_count_; }
   // Callers keep the index below ScreenCount().
@@ -25,11 +30,28 @@ class TouchScreenTable {
   // Writes the record to the driver and its double-click settings to the system.
   void ApplyScreenSettings(int32_t index);
 
+  // Fills the record from the configuration file and places it on the primary display. A file
+  // that cannot be opened changes nothing.
+  void LoadScreenConfig(const std::string& configPath, int32_t index);
+  // The record's boundary and calibration for the display it is mounted on; offsets shift in
+  // place. Nothing reaches the driver.
+  void AlignScreenToDisplay(int32_t index, DisplayRecord display);
+  // Gives every screen its identification band in the driver; the records stay as they are.
+  void SetIdentificationBoundaries();
+  // The screen whose band holds a touch at x of the prompt covering `display`; -1 for none.
+  int32_t ScreenFromTouchPoint(int32_t x, DisplayRecord display) const;
+
  private:
+  // The calibration keys' prefix for the screen's size and interface, e.g. "15USB"; empty when
+  // either was not identified.
+  static std::string CalibrationPrefix(uint32_t hardwareFlags);
+
   platform::TouchDriver& driver_;
   platform::Desktop& desktop_;
+  platform::Files& files_;
   std::vector<TouchScreenRecord> records_;
   int32_t screen_count_ = 0;
+  DisplayTable displays_;  // for the primary display; built before the driver is read
 };
 
 }  // namespace loader

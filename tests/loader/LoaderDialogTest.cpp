@@ -78,10 +78,10 @@ TEST(LoaderDialogTest, NormalStartWaitsTwoSecondsThenEnds) {
        {IDC_LOAD_BUTTON, IDC_ENVIRONMENT_BUTTON, IDC_SETTINGS_BUTTON, IDC_ALIGNMENT_BUTTON}) {
     EXPECT_FALSE(Contains(visible, button)) << button;
   }
-  EXPECT_EQ(ProgressPositions(computer), (std::vector<int32_t>{10, 20}));
+  EXPECT_EQ(ProgressPositions(computer), (std::vector<int32_t>{10, 20, 100}));
   // Discovery took 40 ms of size query; the timer fires 2 s after the dialog came up.
   EXPECT_EQ(computer.events().OfKind("progress").back().t, 40 + 2000);
-  EXPECT_FALSE(computer.files().Exists(kMarker));
+  EXPECT_EQ(computer.files().ReadFile(kMarker), "") << "the load ran to its end";
   EXPECT_TRUE(computer.events().OfKind("message_box").empty());
 }
 

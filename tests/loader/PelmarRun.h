@@ -9,6 +9,7 @@
 #include <string>
 
 #include "loader/LoaderApp.h"
+#include "loader/display/DisplayStore.h"
 #include "sim/Computer.h"
 
 namespace testing_support {
@@ -46,6 +47,7 @@ class PelmarRun {
   int Run() { return loader::LoaderApp(Computer().platform()).Run(); }
 
   sim::ComputerSetup setup;
+  loader::DisplayStore displays;  // for tables a test builds itself
 
  private:
   std::filesystem::path root_;

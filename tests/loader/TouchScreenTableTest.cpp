@@ -38,7 +38,7 @@ TEST_P(QueryHardwareFlagsTest, SizeAndInterfaceAfterTheRightPauses) {
   screen.answer_on_attempt = c.answerOnAttempt;
   run.setup.driver.screens = {screen};
 
-  loader::TouchScreenTable table(run.Computer().platform());
+  loader::TouchScreenTable table(run.Computer().platform(), run.displays);
 
   ASSERT_EQ(table.ScreenCount(), 1);
   EXPECT_EQ(table.ScreenRecord(0).HardwareFlags, c.flags);
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TouchScreenTableTest, QueryOutsideTheTableAsksNothing) {
   PelmarRun run;
   run.setup.driver.screens = {UsbScreen15()};
-  loader::TouchScreenTable table(run.Computer().platform());
+  loader::TouchScreenTable table(run.Computer().platform(), run.displays);
   const size_t before = run.Computer().touchDriver().Calls().size();
 
   EXPECT_EQ(table.QueryHardwareFlags(1), 0u);
@@ -77,7 +77,7 @@ TEST(TouchScreenTableTest, FailedScreenQueryLeavesTheTableEmpty) {
   PelmarRun run;
   run.setup.driver.screen_info_result = 5;
   run.setup.driver.screens = {UsbScreen15(), UsbScreen15()};
-  loader::TouchScreenTable table(run.Computer().platform());
+  loader::TouchScreenTable table(run.Computer().platform(), run.displays);
 
   EXPECT_EQ(table.ScreenCount(), 0);
   EXPECT_EQ(Operations(run.Computer().touchDriver().Calls()),
@@ -102,7 +102,7 @@ TEST(TouchScreenTableTest, ReadsEveryScreenFromTheDriverAndTheSystem) {
   run.setup.double_click_height = 8;
   run.setup.double_click_time = 450;
 
-  loader::TouchScreenTable table(run.Computer().platform());
+  loader::TouchScreenTable table(run.Computer().platform(), run.displays);
 
   ASSERT_EQ(table.ScreenCount(), 2);
   const loader::TouchScreenRecord& a = table.ScreenRecord(0);
@@ -126,7 +126,7 @@ TEST(TouchScreenTableTest, ReadsEveryScreenFromTheDriverAndTheSystem) {
 TEST(TouchScreenTableTest, ReadsEachScreenInTheDriversOrder) {
   PelmarRun run;
   run.setup.driver.screens = {UsbScreen15()};
-  loader::TouchScreenTable table(run.Computer().platform());
+  loader::TouchScreenTable table(run.Computer().platform(), run.displays);
 
   const std::vector<sim::DriverCall>& calls = run.Computer().touchDriver().Calls();
   std::vector<std::string> settings;
@@ -144,7 +144,7 @@ TEST(TouchScreenTableTest, ReadsEachScreenInTheDriversOrder) {
 TEST(TouchScreenTableTest, ApplyWritesInOrderAndForcesActive) {
   PelmarRun run;
   run.setup.driver.screens = {UsbScreen15(), UsbScreen15()};
-  loader::TouchScreenTable table(run.Computer().platform());
+  loader::TouchScreenTable table(run.Computer().platform(), run.displays);
   sim::Computer& computer = run.Computer();
 
   for (int32_t i = 0; i < 2; ++i) {
@@ -182,7 +182,7 @@ TEST(TouchScreenTableTest, ApplyWritesInOrderAndForcesActive) {
 TEST(TouchScreenTableTest, RereadDiscardsChanges) {
   PelmarRun run;
   run.setup.driver.screens = {UsbScreen15()};
-  loader::TouchScreenTable table(run.Computer().platform());
+  loader::TouchScreenTable table(run.Computer().platform(), run.displays);
   table.ScreenRecord(0).Beep.Frequency = 4321;
 
   table.ReadDriverSettings();

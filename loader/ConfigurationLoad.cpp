@@ -1,0 +1,106 @@
+#include "loader/ConfigurationLoad.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "loader/display/MonitorId.h"
+
+namespace loader {
+
+ConfigurationLoad::ConfigurationLoad(ui::Ui& ui, ui::WindowHandle mainDialog,
+                                     TouchScreenTable& screens, DisplayTable& displays,
+                                     const ui::ProgressBar& progress, const std::string& configPath)
+    : ui_(ui),
+      mainDialog_(mainDialog),
+      Screens(screens),
+      Displays(displays),
+      LoadProgress(progress),
+      ConfigPath(configPath) {
+  AssignedDisplay.fill(-1);
+  DisplayTaken.fill(false);
+}
+
+void ConfigurationLoad::Run() {
+  if (Displays.DisplayCount() == 1) {
+    LoadOnOneDisplay();
+  } else if (Displays.DisplayCount() > 1) {
+    AssociateScreensWithDisplays();
+  }
+}
+
+void ConfigurationLoad::LoadOnOneDisplay() {
+  for (int32_t i = 0; i < Screens.ScreenCount(); ++i) {
+    ConfigureScreen(i, 0);
+    LoadProgress.StepIt();
+  }
+}
+
+void ConfigurationLoad::ConfigureScreen(int32_t screen, int32_t display) {
+  Screens.LoadScreenConfig(ConfigPath, screen);
+  Screens.AlignScreenToDisplay(screen, Displays.Record(display));
+  Screens.ApplyScreenSettings(screen);
+}
+
+// Screens and displays beyond kAssociationLimit take no part in the association: such a screen
+// gets no turn of prompting (its progress step still counts), such a display is never prompted,
+// and a touch decoded to such a screen finds nothing. Those screens go to the primary display.
+void ConfigurationLoad::AssociateScreensWithDisplays() {
+  AssignedDisplay.fill(-1);
+  DisplayTaken.fill(false);
+  ui_.SetWindowText(mainDialog_, kMultipleDisplaysCaption);
+
+  for (int32_t i = 0; i < Screens.ScreenCount(); ++i) {
+    const bool hasTurn =
+        i < kAssociationLimit && Screens.ScreenRecord(i).HardwareFlags != kSizeNotIdentified;
+    if (hasTurn) {
+      bool found = false;
+      for (int32_t p = 0; !found && p < std::min(Displays.DisplayCount(), kAssociationLimit); ++p) {
+        if (!DisplayTaken[static_cast<size_t>(p)]) found = TryDisplay(p);
+      }
+      for (int32_t p = 0; !found && p < std::min(Displays.DisplayCount(), kAssociationLimit); ++p) {
+        if (DisplayTaken[static_cast<size_t>(p)]) found = TryDisplay(p);
+      }
+    }
+    LoadProgress.StepIt();
+  }
+
+  for (int32_t i = 0; i < Screens.ScreenCount(); ++i) {
+    int32_t chosen = i < kAssociationLimit ? AssignedDisplay[static_cast<size_t>(i)] : -1;
+    if (chosen == -1) chosen = Displays.PrimaryDisplayIndex();
+    // With no display flagged primary an unassigned screen goes to the first display, as every
+    // screen does on a single display.
+    if (chosen == -1) chosen = 0;
+    ConfigureScreen(i, chosen);
+  }
+}
+
+bool ConfigurationLoad::TryDisplay(int32_t p) {
+  Screens.SetIdentificationBoundaries();
+  CentreMainDialogOn(std::abs(p - 1));
+  if (Displays.PromptOnDisplay(p) != MonitorId::kPressed) return false;
+  int32_t x = 0;
+  int32_t y = 0;
+  Displays.GetTouchPoint(x, y);
+  const int32_t k = Screens.ScreenFromTouchPoint(x, Displays.Record(p));
+  if (k < 0 || k >= kAssociationLimit) return false;
+  DisplayTaken[static_cast<size_t>(p)] = true;
+  AssignedDisplay[static_cast<size_t>(k)] = p;
+  return true;
+}
+
+void ConfigurationLoad::CentreMainDialogOn(int32_t q) {
+  const DisplayRecord& display = Displays.Record(q);
+  const ui::Rect client = ui_.ClientRect(mainDialog_);
+  const ui::Rect& rect = display.MonitorInfo.MonitorRect;
+  // 32-bit arithmetic, each halving truncated; the client size leaves the frame out.
+  const auto wrap = [](int64_t value) { return static_cast<int32_t>(value); };
+  const int32_t x =
+      wrap(int64_t{rect.left} + static_cast<int32_t>(display.DisplayMode.dmPelsWidth / 2) -
+           client.right / 2);
+  const int32_t y =
+      wrap(int64_t{rect.top} + static_cast<int32_t>(display.DisplayMode.dmPelsHeight / 2) -
+           client.bottom / 2);
+  ui_.MoveToTop(mainDialog_, ui::Point{x, y});
+}
+
+}  // namespace loader

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "loader/display/DisplayTable.h"
+#include "loader/touch/TouchScreenTable.h"
+#include "platform/Controls.h"
+#include "platform/Ui.h"
+
+namespace loader {
+
+// One run of the load: every screen's configuration from the file, aligned to the display it is
+// mounted on and written to the driver. With several displays the user is asked to touch each
+// display's screen, so that the touched point tells which screen sits where.
+class ConfigurationLoad {
+ public:
+  // The association keeps its findings for this many screens and displays.
+  static constexpr int32_t kAssociationLimit = 32;
+  static constexpr char kMultipleDisplaysCaption[] = "Configuring multiple display monitors...";
+
+  ConfigurationLoad(ui::Ui& ui, ui::WindowHandle mainDialog, TouchScreenTable& screens,
+                    DisplayTable& displays, const ui::ProgressBar& progress,
+                    const std::string& configPath);
+
+  void Run();
+
+ private:
+  void LoadOnOneDisplay();
+  void AssociateScreensWithDisplays();
+  // One touch prompt on display p; true when it found the touched screen.
+  bool TryDisplay(int32_t p);
+  // Moves the main dialog, by its client size, to the middle of display q.
+  void CentreMainDialogOn(int32_t q);
+  void ConfigureScreen(int32_t screen, int32_t display);
+
+  ui::Ui& ui_;
+  ui::WindowHandle mainDialog_;
+  TouchScreenTable& Screens;
+  DisplayTable& Displays;
+  const ui::ProgressBar& LoadProgress;
+  const std::string& ConfigPath;
+  // Indexed by screen: the display found for it, or -1.
+  std::array<int32_t, kAssociationLimit> AssignedDisplay;
+  // Indexed by display: a screen has been found on it.
+  std::array<bool, kAssociationLimit> DisplayTaken;
+};
+
+}  // namespace loader

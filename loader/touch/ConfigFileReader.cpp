@@ -1,0 +1,144 @@
+#include "loader/touch/ConfigFileReader.h"
+
+#include <cstring>
+#include <optional>
+
+namespace loader {
+namespace {
+
+// Reads are this large, so a lookup costs a handful of reads however long the file is.
+constexpr size_t kReadSize = 64 * 1024;
+
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool IsBlank(std::string_view text) {
+  for (char c : text) {
+    if (!IsSpace(c)) return false;
+  }
+  return true;
+}
+
+// The second piece of the line cut at '=': runs of '=' separate, leading ones are skipped.
+std::optional<std::string_view> SecondPiece(std::string_view line) {
+  size_t start = line.find_first_not_of('=');
+  if (start == std::string_view::npos) return std::nullopt;
+  const size_t firstEnd = line.find('=', start);
+  if (firstEnd == std::string_view::npos) return std::nullopt;
+  start = line.find_first_not_of('=', firstEnd);
+  if (start == std::string_view::npos) return std::nullopt;
+  const size_t end = line.find('=', start);
+  return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+int DigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 99;
+}
+
+}  // namespace
+
+ConfigFileReader::ConfigFileReader(platform::Files& files, const std::string& path)
+    : file_(files.OpenForReading(path)) {
+  Status = file_ ? kFound : kNotOpen;
+}
+
+uint32_t ConfigFileReader::ParseNumber(std::string_view text, Base base) {
+  const int radix = base == Base::kHexadecimal ? 16 : 10;
+  size_t i = 0;
+  while (i < text.size() && IsSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (radix == 16 && i + 1 < text.size() && text[i] == '0' && (text[i + 1] | 0x20) == 'x') i += 2;
+  uint64_t value = 0;
+  bool tooLarge = false;
+  for (; i < text.size() && DigitValue(text[i]) < radix; ++i) {
+    value = value * static_cast<uint64_t>(radix) + static_cast<uint64_t>(DigitValue(text[i]));
+    if (value > UINT32_MAX) {
+      tooLarge = true;
+      value = UINT32_MAX;
+    }
+  }
+  if (tooLarge) return UINT32_MAX;
+  const auto number = static_cast<uint32_t>(value);
+  return negative ? 0u - number : number;
+}
+
+bool ConfigFileReader::Rewind() {
+  position_ = 0;
+  end_ = 0;
+  atEnd_ = false;
+  return file_->Rewind();
+}
+
+bool ConfigFileReader::Refill() {
+  if (atEnd_) return false;
+  if (buffer_.empty()) buffer_.resize(kReadSize);
+  end_ = file_->Read(buffer_.data(), buffer_.size());
+  position_ = 0;
+  // A read error ends the file like its last byte does.
+  atEnd_ = end_ == 0;
+  return !atEnd_;
+}
+
+// Two choices for lines the file should not hold, both so that nothing hides the lines after
+// them: a blank line is read past and a last line without a line feed is read like any other;
+// a line longer than kLineLength is cut to its first kLineLength characters (and its line feed),
+// and the rest of it is dropped, never read as a line of its own.
+bool ConfigFileReader::ReadLine(std::string_view& line) {
+  carried_.clear();
+  bool carrying = false;
+  for (;;) {
+    if (position_ == end_ && !Refill()) {
+      if (!carrying) return false;
+      line = carried_;
+      return true;
+    }
+    const char* start = buffer_.data() + position_;
+    const size_t available = end_ - position_;
+    const auto* feed = static_cast<const char*>(std::memchr(start, '\n', available));
+    const size_t taken = feed ? static_cast<size_t>(feed - start) + 1 : available;
+    position_ += taken;
+    const std::string_view piece(start, taken);
+    if (!carrying && feed && taken <= kLineLength + 1) {
+      line = piece;  // the usual line: read in place
+      return true;
+    }
+    carrying = true;
+    const std::string_view text = feed ? piece.substr(0, taken - 1) : piece;
+    if (carried_.size() < kLineLength) {
+      carried_.append(text.substr(0, kLineLength - carried_.size()));
+    }
+    if (feed) {
+      carried_.push_back('\n');
+      line = carried_;
+      return true;
+    }
+  }
+}
+
+int32_t ConfigFileReader::FindKey(std::string_view key) {
+  if (!file_) return kNotOpen;
+  if (!Rewind()) return kNotFound;
+  std::string_view line;
+  while (ReadLine(line)) {
+    if (line.empty() || line.front() == ';' || line.find(key) == std::string_view::npos) continue;
+    // A line that names the key but gives it no value (no '=' after the name, or only blanks)
+    // sets nothing: it is passed over, so a heading that names a key cannot hide its setting.
+    const std::optional<std::string_view> value = SecondPiece(line);
+    if (!value || IsBlank(*value)) continue;
+    ValueText.assign(*value);
+    return kFound;
+  }
+  return kNotFound;
+}
+
+bool ConfigFileReader::ReadValue(std::string_view key, Base base) {
+  Status = FindKey(key);
+  if (Status != kFound) return false;
+  Value = ParseNumber(ValueText, base);
+  return true;
+}
+
+}  // namespace loader
