@@ -83,7 +83,8 @@ TEST_F(KestrumScenario, InstallRunsEveryStepInOrder) {
   EXPECT_EQ(starts[2].cwd, kDriverFolder);
   EXPECT_EQ(starts[2].wait, true);
   EXPECT_EQ(Running(), std::vector<std::string>{"Quorix.exe"}) << "the restarted detector";
-  // Pelmar's dialog ran to its end before Kestrum ended.
+  // Pelmar's whole load ran, and ended before Kestrum did.
+  EXPECT_TRUE(s.Computer().files().Exists("C:\\Program Files\\HalvoTouchWorks\\Pelmar.ran"));
   ASSERT_TRUE(s.FirstIndex("dialog_end"));
   EXPECT_LT(s.FirstIndex("dialog_end"), s.FirstIndex("exit", "Pelmar.exe"));
   EXPECT_LT(s.FirstIndex("exit", "Pelmar.exe"), s.FirstIndex("exit", "Kestrum.exe"));
