@@ -24,8 +24,11 @@ bool ScriptedUser::Matches(const UserStep& step, const ActiveWindow& window) con
 void ScriptedUser::Activated(const ActiveWindow& window, int64_t now) {
   const bool stepMatches = next_ < steps_.size() && Matches(steps_[next_], window);
   if (stepMatches) {
-    // A plan already made stands: coming back to its window does not restart the delay.
-    if (!stepPlan_) stepPlan_ = Plan{window.handle, now + steps_[next_].after_ms, steps_[next_]};
+    // A plan already made stands: coming back to its window does not restart the delay. A plan
+    // for a window that has gone gives way to the new one.
+    if (!stepPlan_ || stepPlan_->window != window.handle) {
+      stepPlan_ = Plan{window.handle, now + steps_[next_].after_ms, steps_[next_]};
+    }
     return;
   }
   if (!window.message_box) return;

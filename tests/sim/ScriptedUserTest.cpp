@@ -46,6 +46,26 @@ TEST_F(ScriptedUserTest, StepWhoseWindowLostTheFocusWaitsForItsNextActivation) {
   EXPECT_EQ(clock.Now(), 2200);
 }
 
+// Two about boxes one after the other: the step planned for the first, which ends before the
+// step is due, waits its full delay again on the second.
+TEST_F(ScriptedUserTest, StepWhoseWindowWentStartsAgainOnTheNextMatchingWindow) {
+  Script({Escape(kAboutBox, 1000)});
+  TestDialog first(ui, kAboutBox);
+  first.onInit = [&](TestDialog& d) { d.ui().SetTimer(d.Window(), 1, 700); };
+  first.onTimer = [](TestDialog& d, int) { d.EndDialog(0); };
+  TestDialog second(ui, kAboutBox);
+  TestDialog main(ui, kMainDialog);
+  main.onInit = [&](TestDialog& d) { d.ui().SetTimer(d.Window(), 1, 100); };
+  main.onTimer = [&](TestDialog& d, int id) {
+    d.ui().KillTimer(d.Window(), id);
+    first.DoModal();  // 100 to 800
+    EXPECT_EQ(second.DoModal(), ui::kIdCancel);
+    d.EndDialog(0);
+  };
+  main.DoModal();
+  EXPECT_EQ(clock.Now(), 800 + 1000);
+}
+
 TEST_F(ScriptedUserTest, StepWhoseWindowIsBackBeforeItIsDueActsOnTime) {
   Script({Escape(kMainDialog, 1000)});
   TestDialog about(ui, kAboutBox);

@@ -3,6 +3,8 @@
 #include <iomanip>
 #include <sstream>
 
+#include "loader/resources/resource.h"
+
 namespace touchrig {
 
 std::string Transcript::Time(int64_t t) {
@@ -23,6 +25,9 @@ void Transcript::ShowDriverCalls() {
 }
 
 void Transcript::OnEvent(const sim::Event& event) {
+  // A touch prompt counts down in a hundred steps; its end says how it went. The result file
+  // keeps every step.
+  if (event.what == "progress" && event.template_id == IDD_MONITOR_ID) return;
   ShowDriverCalls();
   out_ << event.TranscriptLine() << "\n";
 }
