@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "loader/resources/resource.h"
-#include "tools/touchrig/PelmarRun.h"
+#include "tools/touchrig/ProgramRun.h"
 #include "tools/touchrig/ResultJson.h"
 #include "tools/touchrig/RigLoader.h"
 #include "tools/touchrig/TemporaryFolder.h"
@@ -76,7 +76,7 @@ std::vector<int> Rect(const json& display) { return display["rect"].get<std::vec
 Outcome RunRig(const json& rigJson, const std::string& arguments = "") {
   const Rig rig = RigLoader::FromJson(rigJson);
   TemporaryFolder disk;
-  PelmarRun run(rig, arguments, disk.path());
+  ProgramRun run(rig, sim::ProgramSetup::Kind::kPelmar, arguments, disk.path());
   const RunOutcome outcome = run.Run();
   EXPECT_EQ(outcome.stalled, std::nullopt);
   return Outcome{ResultJson::Build(run.computer(), outcome)};
@@ -219,7 +219,7 @@ TEST(LoadScenario, TheMainDialogMovesOffThePromptedDisplay) {
   const Rig rig = RigLoader::FromJson(
       {{"displays", {kPrimary, kLeft, kRight}}, {"driver", {{"screens", {Screen(0)}}}}});
   TemporaryFolder disk;
-  PelmarRun run(rig, "", disk.path());
+  ProgramRun run(rig, sim::ProgramSetup::Kind::kPelmar, "", disk.path());
   sim::SimUi& ui = run.computer().ui();
   std::vector<ui::Point> placed;
   // Each prompt has been up for 50 ms at these times.
@@ -261,7 +261,7 @@ TEST(LoadScenario, WithNoDisplayOnlyTheMarkerIsCreated) {
       {{"driver", {{"screens", {Screen()}}}},
        {"files", {{"C:\\Program Files\\HalvoTouchWorks\\TOUCHCFG.TXT", "Frequency=5\r\n"}}}});
   TemporaryFolder disk;
-  PelmarRun run(rig, "", disk.path());
+  ProgramRun run(rig, sim::ProgramSetup::Kind::kPelmar, "", disk.path());
   run.computer().monitors().faults().enumeration_fails = true;
   const RunOutcome outcome = run.Run();
   EXPECT_EQ(outcome.exit_code, 0);
