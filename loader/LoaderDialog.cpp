@@ -2,7 +2,9 @@
 
 #include "loader/AboutDialog.h"
 #include "loader/ConfigurationLoad.h"
+#include "loader/display/EnvironmentInfo.h"
 #include "loader/resources/resource.h"
+#include "loader/touch/VideoAlignmentDialog.h"
 
 namespace loader {
 namespace {
@@ -22,6 +24,7 @@ constexpr char kMarkerName[] = "Pelmar.ran";
 LoaderDialog::LoaderDialog(platform::Platform& platform, DisplayStore& displays)
     : Dialog(platform.ui, IDD_PELMAR_DIALOG),
       platform_(platform),
+      displays_(displays),
       Folders(platform.shell),
       Screens(platform, displays),
       Displays(platform, displays) {}
@@ -92,8 +95,16 @@ void LoaderDialog::OnTimer(int id) {
 }
 
 void LoaderDialog::OnButton(int control) {
-  // The technician's load: the dialog stays, and the bar goes on from where it stands.
-  if (control == IDC_LOAD_BUTTON) LoadOptimizedConfiguration();
+  if (control == IDC_LOAD_BUTTON) {
+    // The technician's load: the dialog stays, and the bar goes on from where it stands.
+    LoadOptimizedConfiguration();
+  } else if (control == IDC_ALIGNMENT_BUTTON) {
+    VideoAlignmentDialog alignment(platform_, displays_);
+    alignment.DoModal();
+  } else if (control == IDC_ENVIRONMENT_BUTTON) {
+    EnvironmentInfo report(platform_, displays_);
+    report.DoModal();
+  }
 }
 
 bool LoaderDialog::OnSystemCommand(uint32_t command) {

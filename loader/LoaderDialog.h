@@ -47,6 +47,7 @@ class LoaderDialog : public ui::Dialog {
   void AddAboutToSystemMenu();
 
   platform::Platform& platform_;
+  DisplayStore& displays_;  // the run's display records, for the service dialogs' tables
   std::string ConfigPath;
   common::SystemFolders Folders;
   TouchScreenTable Screens;

@@ -27,6 +27,8 @@ class Dialog {
   // True when the dialog handled the command; otherwise the platform's default handling runs.
   bool SystemCommand(uint32_t command) { return OnSystemCommand(command); }
   void MouseDown(Point client) { OnMouseDown(client); }
+  // The user chose another item of a list or drop-down list.
+  void SelectionChange(int control) { OnSelectionChange(control); }
   void Destroyed() { window_ = kNoWindow; }
 
  protected:
@@ -39,6 +41,7 @@ class Dialog {
   virtual void OnButton(int /*control*/) {}
   virtual bool OnSystemCommand(uint32_t /*command*/) { return false; }
   virtual void OnMouseDown(Point /*client*/) {}
+  virtual void OnSelectionChange(int /*control*/) {}
   // Binds the dialog's control objects; the default OK handling runs it first.
   virtual void DoDataExchange() {}
   virtual void OnOk() {

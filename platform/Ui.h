@@ -3,6 +3,7 @@
 // The window system as the programs' dialogs need it. Windows are opaque handles; controls are
 // named by their dialog and their id, as in the dialog templates.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -76,6 +77,22 @@ class Ui {
   virtual void SetProgressPos(WindowHandle dialog, int control, int32_t position) = 0;
   virtual void SetProgressStep(WindowHandle dialog, int control, int32_t step) = 0;
   virtual void StepProgress(WindowHandle dialog, int control) = 0;
+
+  // A control of the dialog takes input, or is greyed out and ignores it.
+  virtual void EnableControl(WindowHandle dialog, int control, bool enabled) = 0;
+  // An edit control's text replaced, or read: at most `maxLength` characters.
+  virtual void SetControlText(WindowHandle dialog, int control, const std::string& text) = 0;
+  virtual std::string ControlText(WindowHandle dialog, int control, size_t maxLength) = 0;
+
+  // A list box line added at the end, or in order where the list box has the sorted style.
+  virtual void AddListLine(WindowHandle dialog, int control, const std::string& line) = 0;
+  // A drop-down list item inserted at `index`, which the sorted style leaves where it is.
+  virtual void InsertComboItem(WindowHandle dialog, int control, int index,
+                               const std::string& text) = 0;
+  // Selecting from the program sends no change notification. -1 selects nothing.
+  virtual void SetComboSelection(WindowHandle dialog, int control, int index) = 0;
+  // The selected item's position; -1 when nothing is selected.
+  virtual int ComboSelection(WindowHandle dialog, int control) = 0;
 
   // False when the window has no system menu to add to.
   virtual bool HasSystemMenu(WindowHandle window) = 0;

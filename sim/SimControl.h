@@ -1,11 +1,12 @@
 #pragma once
 
-// A control of a simulated dialog window. Later controls (list box lines, combo box selection,
-// edit text) get their state here beside the progress bar's.
+// A control of a simulated dialog window: its template, its state as the user sees it (an edit's
+// text is `text`), and the lines of a list box or the items of a drop-down list.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Ui.h"
 #include "sim/ProgressBarModel.h"
@@ -21,6 +22,8 @@ struct SimControl {
   bool visible = false;
   bool enabled = true;
   std::optional<ProgressBarModel> progress;  // for "msctls_progress32"
+  std::vector<std::string> items;            // list box lines, drop-down list items
+  int selection = -1;                        // the selected item; -1: none
 };
 
 }  // namespace sim

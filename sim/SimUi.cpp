@@ -15,12 +15,26 @@ namespace {
 constexpr int kNoControlId = -1;                 // IDC_STATIC
 constexpr uint32_t kDisabledStyle = 0x08000000;  // WS_DISABLED
 constexpr std::string_view kProgressClass = "msctls_progress32";
+constexpr std::string_view kListBoxClass = "ListBox";
+constexpr std::string_view kComboBoxClass = "ComboBox";
+constexpr std::string_view kEditClass = "Edit";
+constexpr uint32_t kListNotifyStyle = 0x0001;  // LBS_NOTIFY
+constexpr uint32_t kListSortStyle = 0x0002;    // LBS_SORT
+constexpr uint32_t kReadOnlyStyle = 0x0800;    // ES_READONLY
 
 bool SameClass(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
+}
+
+// List boxes sort as the platform does, ignoring case.
+bool LessIgnoringCase(const std::string& a, const std::string& b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) <
+           std::tolower(static_cast<unsigned char>(y));
+  });
 }
 
 // The non-client metrics of the real platform (measured under Wine): a dialog frame of 3 pixels
@@ -88,6 +102,12 @@ SimControl* SimUi::FindProgressBar(ui::WindowHandle dialog, int control) {
   SimWindow* window = Find(dialog);
   SimControl* found = window ? window->FindControl(control) : nullptr;
   return found && found->progress ? found : nullptr;
+}
+
+SimControl* SimUi::FindOfClass(ui::WindowHandle dialog, int control, std::string_view className) {
+  SimWindow* window = Find(dialog);
+  SimControl* found = window ? window->FindControl(control) : nullptr;
+  return found && SameClass(found->class_name, className) ? found : nullptr;
 }
 
 SimWindow& SimUi::Create(SimWindow::Kind kind, ui::WindowHandle owner) {
@@ -350,12 +370,42 @@ void SimUi::DeliverUserAction(const ScriptedUser::Plan& plan) {
       break;
     }
     case UserStep::Action::kSelect:
-      RecordUser("select: not available yet");
+      if (!box) SelectItem(*window, step.control, step.index);
       break;
     case UserStep::Action::kType:
-      RecordUser("type: not available yet");
+      if (!box) TypeText(*window, step.control, step.text);
       break;
   }
+}
+
+void SimUi::SelectItem(SimWindow& window, int control, int32_t index) {
+  const std::string what =
+      "selects item " + std::to_string(index) + " of " + std::to_string(control);
+  SimControl* found = window.FindControl(control);
+  const bool list = found && SameClass(found->class_name, kListBoxClass);
+  const bool combo = found && SameClass(found->class_name, kComboBoxClass);
+  if (!(list || combo) || !found->visible || !found->enabled || index < 0 ||
+      static_cast<size_t>(index) >= found->items.size()) {
+    RecordUser(what + ": there is no such item to pick");
+    return;
+  }
+  RecordUser(what + " \"" + found->items[static_cast<size_t>(index)] + "\"");
+  found->selection = index;
+  // A drop-down list always tells its dialog; a list box only with the notify style.
+  if (combo || (found->style & kListNotifyStyle) != 0) window.dialog->SelectionChange(control);
+}
+
+void SimUi::TypeText(SimWindow& window, int control, const std::string& text) {
+  const std::string what = "types \"" + text + "\" into " + std::to_string(control);
+  SimControl* found = window.FindControl(control);
+  if (found == nullptr || !SameClass(found->class_name, kEditClass) || !found->visible ||
+      !found->enabled || (found->style & kReadOnlyStyle) != 0) {
+    RecordUser(what + ": it takes no typing");
+    return;
+  }
+  RecordUser(what);
+  // The user selects what the edit holds and types over it.
+  found->text = text;
 }
 
 void SimUi::PressMouse(ui::Point desktop) {
@@ -455,6 +505,56 @@ void SimUi::StepProgress(ui::WindowHandle dialog, int control) {
   }
 }
 
+void SimUi::EnableControl(ui::WindowHandle dialog, int control, bool enabled) {
+  SimWindow* window = Find(dialog);
+  if (SimControl* found = window ? window->FindControl(control) : nullptr) {
+    found->enabled = enabled;
+  }
+}
+
+void SimUi::SetControlText(ui::WindowHandle dialog, int control, const std::string& text) {
+  SimWindow* window = Find(dialog);
+  if (SimControl* found = window ? window->FindControl(control) : nullptr) found->text = text;
+}
+
+std::string SimUi::ControlText(ui::WindowHandle dialog, int control, size_t maxLength) {
+  SimWindow* window = Find(dialog);
+  const SimControl* found = window ? window->FindControl(control) : nullptr;
+  return found ? found->text.substr(0, maxLength) : std::string{};
+}
+
+void SimUi::AddListLine(ui::WindowHandle dialog, int control, const std::string& line) {
+  SimControl* list = FindOfClass(dialog, control, kListBoxClass);
+  if (list == nullptr) return;
+  auto at = list->items.end();
+  if ((list->style & kListSortStyle) != 0) {
+    at = std::upper_bound(list->items.begin(), list->items.end(), line, LessIgnoringCase);
+  }
+  list->items.insert(at, line);
+}
+
+void SimUi::InsertComboItem(ui::WindowHandle dialog, int control, int index,
+                            const std::string& text) {
+  SimControl* combo = FindOfClass(dialog, control, kComboBoxClass);
+  // -1 appends; a position past the end is refused, as the platform refuses it.
+  if (combo == nullptr || index < -1 || index > static_cast<int>(combo->items.size())) return;
+  const size_t at = index == -1 ? combo->items.size() : static_cast<size_t>(index);
+  combo->items.insert(combo->items.begin() + static_cast<std::ptrdiff_t>(at), text);
+  if (combo->selection >= static_cast<int>(at)) ++combo->selection;
+}
+
+void SimUi::SetComboSelection(ui::WindowHandle dialog, int control, int index) {
+  SimControl* combo = FindOfClass(dialog, control, kComboBoxClass);
+  if (combo == nullptr) return;
+  const bool inRange = index >= 0 && index < static_cast<int>(combo->items.size());
+  combo->selection = inRange ? index : -1;
+}
+
+int SimUi::ComboSelection(ui::WindowHandle dialog, int control) {
+  const SimControl* combo = FindOfClass(dialog, control, kComboBoxClass);
+  return combo ? combo->selection : -1;
+}
+
 bool SimUi::HasSystemMenu(ui::WindowHandle window) {
   // As on the real platform, only a window styled with a system menu gives one to add to.
   constexpr uint32_t kSystemMenuStyle = 0x00080000;  // WS_SYSMENU
@@ -518,6 +618,16 @@ void SimUi::RecordDialogEnd(const SimWindow& window) {
     event.display = window.display;
     if (window.result == 0) event.point = window.last_press;
   } else {
+    // What the user could read in the dialog's list boxes when it closed.
+    for (const SimControl& control : window.controls) {
+      if (!SameClass(control.class_name, kListBoxClass)) continue;
+      Event list;
+      list.what = "list";
+      list.template_id = window.template_id;
+      list.control = control.id;
+      list.lines = control.items;
+      events_.Record(std::move(list));
+    }
     event.what = "dialog_end";
     event.template_id = window.template_id;
   }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Ui.h"
@@ -55,6 +56,14 @@ class SimUi : public ui::Ui {
   void SetProgressPos(ui::WindowHandle dialog, int control, int32_t position) override;
   void SetProgressStep(ui::WindowHandle dialog, int control, int32_t step) override;
   void StepProgress(ui::WindowHandle dialog, int control) override;
+  void EnableControl(ui::WindowHandle dialog, int control, bool enabled) override;
+  void SetControlText(ui::WindowHandle dialog, int control, const std::string& text) override;
+  std::string ControlText(ui::WindowHandle dialog, int control, size_t maxLength) override;
+  void AddListLine(ui::WindowHandle dialog, int control, const std::string& line) override;
+  void InsertComboItem(ui::WindowHandle dialog, int control, int index,
+                       const std::string& text) override;
+  void SetComboSelection(ui::WindowHandle dialog, int control, int index) override;
+  int ComboSelection(ui::WindowHandle dialog, int control) override;
   bool HasSystemMenu(ui::WindowHandle window) override;
   void AppendSystemMenuSeparator(ui::WindowHandle window) override;
   void AppendSystemMenuItem(ui::WindowHandle window, uint32_t command,
@@ -98,12 +107,16 @@ class SimUi : public ui::Ui {
   SimWindow* Find(ui::WindowHandle window);
   const SimWindow* Find(ui::WindowHandle window) const;
   SimControl* FindProgressBar(ui::WindowHandle dialog, int control);
+  // The dialog's control of that window class; nothing for another class.
+  SimControl* FindOfClass(ui::WindowHandle dialog, int control, std::string_view className);
   SimWindow& Create(SimWindow::Kind kind, ui::WindowHandle owner);
   void Destroy(ui::WindowHandle window);
   void RunLoop(SimWindow& window);
   void Activated();
   void DeliverUserAction(const ScriptedUser::Plan& plan);
   void PressMouse(ui::Point desktop);
+  void SelectItem(SimWindow& window, int control, int32_t index);
+  void TypeText(SimWindow& window, int control, const std::string& text);
   void DefaultSystemCommand(SimWindow& window, uint32_t command);
   void RecordProgress(const SimWindow& window, const SimControl& control, int32_t old);
   void RecordDialog(SimWindow& window);

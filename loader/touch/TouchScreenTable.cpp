@@ -5,6 +5,7 @@
 
 #include "loader/touch/ConfigFileReader.h"
 #include "loader/touch/DisplayAlignment.h"
+#include "loader/touch/HardwareType.h"
 
 namespace loader {
 namespace {
@@ -153,20 +154,10 @@ void TouchScreenTable::LoadScreenConfig(const std::string& configPath, int32_t i
 }
 
 std::string TouchScreenTable::CalibrationPrefix(uint32_t hardwareFlags) {
-  std::string prefix;
-  if (hardwareFlags & kSize12) {
-    prefix = "12";
-  } else if (hardwareFlags & kSize15) {
-    prefix = "15";
-  } else if (hardwareFlags & kSize17) {
-    prefix = "17";
-  } else if (hardwareFlags & kSize19) {
-    prefix = "19";
-  } else {
-    return {};
-  }
-  if (hardwareFlags & kSerial) return prefix + "SERIAL";
-  if (hardwareFlags & kUsb) return prefix + "USB";
+  const std::string_view size = HardwareType(hardwareFlags).SizeCode();
+  if (size.empty()) return {};
+  if (hardwareFlags & kSerial) return std::string(size) + "SERIAL";
+  if (hardwareFlags & kUsb) return std::string(size) + "USB";
   return {};
 }
 

@@ -1,5 +1,7 @@
 #include "platform/win32/Win32Ui.h"
 
+#include <array>
+
 #include "platform/win32/WindowsHeaders.h"
 
 namespace platform {
@@ -22,6 +24,15 @@ ui::Dialog* DialogOf(HWND window) {
 // Control notifications other than a click (focus, double click, edit changes) are not commands.
 bool IsCommand(WPARAM wParam, LPARAM lParam) { return lParam == 0 || HIWORD(wParam) == BN_CLICKED; }
 
+// The same notification code means other things for other controls, so the class decides.
+bool IsSelectionChange(WPARAM wParam, LPARAM lParam) {
+  static_assert(CBN_SELCHANGE == LBN_SELCHANGE);
+  if (lParam == 0 || HIWORD(wParam) != CBN_SELCHANGE) return false;
+  std::array<char, 16> name{};  // longer class names are cut, and match neither
+  GetClassNameA(reinterpret_cast<HWND>(lParam), name.data(), static_cast<int>(name.size()));
+  return lstrcmpiA(name.data(), "ComboBox") == 0 || lstrcmpiA(name.data(), "ListBox") == 0;
+}
+
 INT_PTR CALLBACK DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrA(window, DWLP_USER, lParam);
@@ -35,6 +46,10 @@ INT_PTR CALLBACK DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       dialog->Timer(static_cast<int>(wParam));
       return TRUE;
     case WM_COMMAND:
+      if (IsSelectionChange(wParam, lParam)) {
+        dialog->SelectionChange(LOWORD(wParam));
+        return TRUE;
+      }
       if (!IsCommand(wParam, lParam)) return FALSE;
       dialog->Command(LOWORD(wParam));
       return TRUE;
@@ -135,6 +150,43 @@ void Win32Ui::SetProgressStep(ui::WindowHandle dialog, int control, int32_t step
 
 void Win32Ui::StepProgress(ui::WindowHandle dialog, int control) {
   SendDlgItemMessageA(ToHwnd(dialog), control, PBM_STEPIT, 0, 0);
+}
+
+void Win32Ui::EnableControl(ui::WindowHandle dialog, int control, bool enabled) {
+  EnableWindow(GetDlgItem(ToHwnd(dialog), control), enabled ? TRUE : FALSE);
+}
+
+void Win32Ui::SetControlText(ui::WindowHandle dialog, int control, const std::string& text) {
+  SetDlgItemTextA(ToHwnd(dialog), control, text.c_str());
+}
+
+std::string Win32Ui::ControlText(ui::WindowHandle dialog, int control, size_t maxLength) {
+  std::string text(maxLength + 1, '\0');
+  const UINT length =
+      GetDlgItemTextA(ToHwnd(dialog), control, text.data(), static_cast<int>(text.size()));
+  // The copy stops one short of the buffer, so at most maxLength characters come back.
+  text.resize(length);
+  return text;
+}
+
+void Win32Ui::AddListLine(ui::WindowHandle dialog, int control, const std::string& line) {
+  SendDlgItemMessageA(ToHwnd(dialog), control, LB_ADDSTRING, 0,
+                      reinterpret_cast<LPARAM>(line.c_str()));
+}
+
+void Win32Ui::InsertComboItem(ui::WindowHandle dialog, int control, int index,
+                              const std::string& text) {
+  SendDlgItemMessageA(ToHwnd(dialog), control, CB_INSERTSTRING, static_cast<WPARAM>(index),
+                      reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void Win32Ui::SetComboSelection(ui::WindowHandle dialog, int control, int index) {
+  SendDlgItemMessageA(ToHwnd(dialog), control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+int Win32Ui::ComboSelection(ui::WindowHandle dialog, int control) {
+  const LRESULT selected = SendDlgItemMessageA(ToHwnd(dialog), control, CB_GETCURSEL, 0, 0);
+  return selected == CB_ERR ? -1 : static_cast<int>(selected);
 }
 
 bool Win32Ui::HasSystemMenu(ui::WindowHandle window) {

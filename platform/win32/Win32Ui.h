@@ -32,6 +32,15 @@ class Win32Ui : public ui::Ui {
   void SetProgressStep(ui::WindowHandle dialog, int control, int32_t step) override;
   void StepProgress(ui::WindowHandle dialog, int control) override;
 
+  void EnableControl(ui::WindowHandle dialog, int control, bool enabled) override;
+  void SetControlText(ui::WindowHandle dialog, int control, const std::string& text) override;
+  std::string ControlText(ui::WindowHandle dialog, int control, size_t maxLength) override;
+  void AddListLine(ui::WindowHandle dialog, int control, const std::string& line) override;
+  void InsertComboItem(ui::WindowHandle dialog, int control, int index,
+                       const std::string& text) override;
+  void SetComboSelection(ui::WindowHandle dialog, int control, int index) override;
+  int ComboSelection(ui::WindowHandle dialog, int control) override;
+
   bool HasSystemMenu(ui::WindowHandle window) override;
   void AppendSystemMenuSeparator(ui::WindowHandle window) override;
   void AppendSystemMenuItem(ui::WindowHandle window, uint32_t command,

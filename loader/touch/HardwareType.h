@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace loader {
+
+// A screen's size and interface as its HardwareFlags give them: the first size bit set, in the
+// order 12, 15, 17, 19 inches, and the serial interface before USB.
+class HardwareType {
+ public:
+  explicit HardwareType(uint32_t hardwareFlags) : flags_(hardwareFlags) {}
+
+  // "12", "15", "17" or "19"; empty when no size bit is set.
+  std::string_view SizeCode() const;
+  // What people read: the size text ("15\" ", inch sign and blank) followed directly by the
+  // interface ("RS-232", "USB", or nothing), e.g. "15\" USB".
+  std::string Text() const;
+
+ private:
+  uint32_t flags_;
+};
+
+}  // namespace loader
