@@ -12,12 +12,8 @@ namespace {
 using loader::DisplayRecord;
 using loader::DisplayStore;
 using loader::DisplayTable;
+using testing_support::Display;
 using testing_support::PelmarRun;
-
-sim::DisplaySetup Display(const std::string& device, ui::Rect rect, uint32_t flags = 0) {
-  return sim::DisplaySetup{
-      device, rect, std::nullopt, flags, rect.right - rect.left, rect.bottom - rect.top};
-}
 
 const sim::DisplaySetup kPrimary = Display("\\\\.\\DISPLAY1", {0, 0, 1024, 768}, 1);
 const sim::DisplaySetup kLeft = Display("\\\\.\\DISPLAY2", {-1280, 0, 0, 1024});

@@ -22,6 +22,44 @@ inline sim::ScreenSetup UsbScreen15() {
   return screen;
 }
 
+// A display whose current mode is its size; flags 1 marks the primary.
+inline sim::DisplaySetup Display(const std::string& device, ui::Rect rect, uint32_t flags = 0) {
+  return sim::DisplaySetup{
+      device, rect, std::nullopt, flags, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// What the user does once dialog `templateId` is the active window, `afterMs` later.
+inline sim::UserStep OnDialog(int templateId, sim::UserStep::Action action, int64_t afterMs = 500) {
+  sim::UserStep step;
+  step.on = sim::UserStep::On::kDialog;
+  step.template_id = templateId;
+  step.after_ms = afterMs;
+  step.action = action;
+  return step;
+}
+inline sim::UserStep PressKey(int templateId, sim::UserStep::Key key) {
+  sim::UserStep step = OnDialog(templateId, sim::UserStep::Action::kKey);
+  step.key = key;
+  return step;
+}
+inline sim::UserStep ClickOn(int templateId, int control) {
+  sim::UserStep step = OnDialog(templateId, sim::UserStep::Action::kClick);
+  step.control = control;
+  return step;
+}
+inline sim::UserStep SelectIn(int templateId, int control, int32_t index) {
+  sim::UserStep step = OnDialog(templateId, sim::UserStep::Action::kSelect);
+  step.control = control;
+  step.index = index;
+  return step;
+}
+inline sim::UserStep TypeInto(int templateId, int control, std::string text) {
+  sim::UserStep step = OnDialog(templateId, sim::UserStep::Action::kType);
+  step.control = control;
+  step.text = std::move(text);
+  return step;
+}
+
 class PelmarRun {
  public:
   PelmarRun() {
