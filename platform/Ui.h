@@ -84,7 +84,7 @@ class Ui {
   virtual void SetControlText(WindowHandle dialog, int control, const std::string& text) = 0;
   virtual std::string ControlText(WindowHandle dialog, int control, size_t maxLength) = 0;
 
-  // A list box line added at the end, or in order where the list box has the sorted style.
+  // A line added to a list box: at the end, unless the list box has the sorted style.
   virtual void AddListLine(WindowHandle dialog, int control, const std::string& line) = 0;
   // A drop-down list item inserted at `index`, which the sorted style leaves where it is.
   virtual void InsertComboItem(WindowHandle dialog, int control, int index,

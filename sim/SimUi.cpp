@@ -19,7 +19,6 @@ constexpr std::string_view kListBoxClass = "ListBox";
 constexpr std::string_view kComboBoxClass = "ComboBox";
 constexpr std::string_view kEditClass = "Edit";
 constexpr uint32_t kListNotifyStyle = 0x0001;  // LBS_NOTIFY
-constexpr uint32_t kListSortStyle = 0x0002;    // LBS_SORT
 constexpr uint32_t kReadOnlyStyle = 0x0800;    // ES_READONLY
 
 bool SameClass(std::string_view a, std::string_view b) {
@@ -27,14 +26,6 @@ bool SameClass(std::string_view a, std::string_view b) {
            return std::tolower(static_cast<unsigned char>(x)) ==
                   std::tolower(static_cast<unsigned char>(y));
          });
-}
-
-// List boxes sort as the platform does, ignoring case.
-bool LessIgnoringCase(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) <
-           std::tolower(static_cast<unsigned char>(y));
-  });
 }
 
 // The non-client metrics of the real platform (measured under Wine): a dialog frame of 3 pixels
@@ -526,11 +517,8 @@ std::string SimUi::ControlText(ui::WindowHandle dialog, int control, size_t maxL
 void SimUi::AddListLine(ui::WindowHandle dialog, int control, const std::string& line) {
   SimControl* list = FindOfClass(dialog, control, kListBoxClass);
   if (list == nullptr) return;
-  auto at = list->items.end();
-  if ((list->style & kListSortStyle) != 0) {
-    at = std::upper_bound(list->items.begin(), list->items.end(), line, LessIgnoringCase);
-  }
-  list->items.insert(at, line);
+  // The programs' list boxes are not sorted: a line goes to the end.
+  list->items.push_back(line);
 }
 
 void SimUi::InsertComboItem(ui::WindowHandle dialog, int control, int index,

@@ -24,6 +24,7 @@ class TestDialog : public ui::Dialog {
   std::vector<int> buttons;
   std::vector<uint32_t> systemCommands;
   std::vector<ui::Point> presses;
+  std::vector<int> selections;  // controls whose selection the user changed
 
   using Dialog::EndDialog;
   using Dialog::ui;
@@ -45,6 +46,7 @@ class TestDialog : public ui::Dialog {
     systemCommands.push_back(command);
     return onSystemCommand ? onSystemCommand(*this, command) : false;
   }
+  void OnSelectionChange(int control) override { selections.push_back(control); }
   void OnMouseDown(ui::Point client) override {
     presses.push_back(client);
     if (onMouseDown) onMouseDown(*this, client);
