@@ -26,6 +26,7 @@ class ScriptedDialog : public ui::Dialog {
     return false;
   };
   std::function<void(ScriptedDialog&, ui::Point)> onMouseDown = [](ScriptedDialog&, ui::Point) {};
+  std::function<void(ScriptedDialog&, int)> onSelectionChange = [](ScriptedDialog&, int) {};
 
   void End(intptr_t result) { EndDialog(result); }
   ui::Ui& Ui() { return ui(); }
@@ -45,6 +46,7 @@ class ScriptedDialog : public ui::Dialog {
   void OnButton(int control) override { onButton(*this, control); }
   bool OnSystemCommand(uint32_t command) override { return onSystemCommand(*this, command); }
   void OnMouseDown(ui::Point client) override { onMouseDown(*this, client); }
+  void OnSelectionChange(int control) override { onSelectionChange(*this, control); }
 };
 
 }  // namespace wine_tests

@@ -503,5 +503,104 @@ INSTANTIATE_TEST_SUITE_P(
                      {Step(1), StepIt(), StepIt(), Pos(99), StepIt(), StepIt()}}),
     [](const ::testing::TestParamInfo<ProgressCase>& param) { return param.param.name; });
 
+// The list, drop-down and edit controls behave as the simulated ones do (SimUiControlsTest).
+TEST_F(Win32UiTest, DropDownEditAndListControls) {
+  std::vector<std::string> items;
+  std::vector<int> selections;
+  std::vector<std::string> texts;
+  bool tryEnabled = true;
+  ScriptedDialog dialog(ui_, IDD_VIDEO_ALIGNMENT);
+  EndingSoon(dialog, kEndedByTimer);
+  auto end = dialog.onInit;
+  dialog.onInit = [&](ScriptedDialog& d) {
+    const ui::WindowHandle w = d.Window();
+    ui_.InsertComboItem(w, IDC_SCREEN_LIST, 0, "zeta");
+    ui_.InsertComboItem(w, IDC_SCREEN_LIST, 1, "alpha");
+    ui_.InsertComboItem(w, IDC_SCREEN_LIST, 5, "refused: past the end");
+    ui_.InsertComboItem(w, IDC_SCREEN_LIST, -1, "appended");
+    ui_.SetComboSelection(w, IDC_SCREEN_LIST, 1);
+    selections.push_back(ui_.ComboSelection(w, IDC_SCREEN_LIST));
+    ui_.InsertComboItem(w, IDC_SCREEN_LIST, 0, "first");
+    selections.push_back(ui_.ComboSelection(w, IDC_SCREEN_LIST));
+    ui_.SetComboSelection(w, IDC_SCREEN_LIST, 4);
+    selections.push_back(ui_.ComboSelection(w, IDC_SCREEN_LIST));
+    HWND combo = GetDlgItem(Hwnd(w), IDC_SCREEN_LIST);
+    const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      std::string item(static_cast<size_t>(SendMessageA(combo, CB_GETLBTEXTLEN, i, 0)), '\0');
+      SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+      items.push_back(item);
+    }
+    ui_.SetControlText(w, IDC_OFFSET_X_EDIT, "-200");
+    texts.push_back(ui_.ControlText(w, IDC_OFFSET_X_EDIT, 255));
+    texts.push_back(ui_.ControlText(w, IDC_OFFSET_X_EDIT, 2));
+    ui_.EnableControl(w, IDC_TRY_BUTTON, false);
+    tryEnabled = IsWindowEnabled(GetDlgItem(Hwnd(w), IDC_TRY_BUTTON)) != 0;
+    return end(d);
+  };
+  std::vector<int> changed;
+  dialog.onSelectionChange = [&](ScriptedDialog&, int control) { changed.push_back(control); };
+
+  EXPECT_EQ(dialog.DoModal(), kEndedByTimer);
+  EXPECT_EQ(items, (std::vector<std::string>{"first", "zeta", "alpha", "appended"}));
+  EXPECT_EQ(selections, (std::vector<int>{1, 2, -1}));
+  EXPECT_TRUE(changed.empty()) << "the program's own selection is no user's choice";
+  EXPECT_EQ(texts, (std::vector<std::string>{"-200", "-2"}));
+  EXPECT_FALSE(tryEnabled);
+}
+
+struct NotificationCase {
+  std::string name;
+  int templateId;
+  int id;
+  WORD notification;
+  std::vector<int> selectionChanges;
+  std::vector<int> buttons;
+};
+
+class NotificationTest : public Win32UiTest,
+                         public ::testing::WithParamInterface<NotificationCase> {};
+
+// Code 1 is a selection change from a list or drop-down list, and something else from others.
+TEST_P(NotificationTest, SelectionChangesComeOnlyFromLists) {
+  const NotificationCase& c = GetParam();
+  std::vector<int> changes;
+  std::vector<int> buttons;
+  ScriptedDialog dialog(ui_, c.templateId);
+  EndingSoon(dialog, kEndedByTimer);
+  auto end = dialog.onInit;
+  dialog.onInit = [&](ScriptedDialog& d) {
+    HWND window = Hwnd(d.Window());
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(c.id, c.notification),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, c.id)));
+    return end(d);
+  };
+  dialog.onSelectionChange = [&](ScriptedDialog&, int control) { changes.push_back(control); };
+  dialog.onButton = [&](ScriptedDialog&, int id) { buttons.push_back(id); };
+
+  EXPECT_EQ(dialog.DoModal(), kEndedByTimer);
+  EXPECT_EQ(changes, c.selectionChanges);
+  EXPECT_EQ(buttons, c.buttons);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routing, NotificationTest,
+    ::testing::Values(
+        NotificationCase{
+            "DropDown", IDD_VIDEO_ALIGNMENT, IDC_SCREEN_LIST, CBN_SELCHANGE, {IDC_SCREEN_LIST}, {}},
+        NotificationCase{"List",
+                         IDD_ENVIRONMENT,
+                         IDC_ENVIRONMENT_LIST,
+                         LBN_SELCHANGE,
+                         {IDC_ENVIRONMENT_LIST},
+                         {}},
+        NotificationCase{
+            "DropDownOpened", IDD_VIDEO_ALIGNMENT, IDC_SCREEN_LIST, CBN_DROPDOWN, {}, {}},
+        NotificationCase{"Edit", IDD_VIDEO_ALIGNMENT, IDC_OFFSET_X_EDIT, EN_CHANGE, {}, {}},
+        NotificationCase{"ButtonCodeOne", IDD_VIDEO_ALIGNMENT, IDC_TRY_BUTTON, 1, {}, {}},
+        NotificationCase{
+            "TryClicked", IDD_VIDEO_ALIGNMENT, IDC_TRY_BUTTON, BN_CLICKED, {}, {IDC_TRY_BUTTON}}),
+    [](const ::testing::TestParamInfo<NotificationCase>& param) { return param.param.name; });
+
 }  // namespace
 }  // namespace wine_tests
