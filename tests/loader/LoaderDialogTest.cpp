@@ -16,12 +16,7 @@ using testing_support::UsbScreen15;
 const std::string kMarker = "C:\\Program Files\\HalvoTouchWorks\\Pelmar.ran";
 
 sim::UserStep OnMain(sim::UserStep::Action action, int64_t afterMs = 500) {
-  sim::UserStep step;
-  step.on = sim::UserStep::On::kDialog;
-  step.template_id = IDD_PELMAR_DIALOG;
-  step.after_ms = afterMs;
-  step.action = action;
-  return step;
+  return testing_support::OnDialog(IDD_PELMAR_DIALOG, action, afterMs);
 }
 
 sim::UserStep Escape(int templateId, int64_t afterMs = 500) {

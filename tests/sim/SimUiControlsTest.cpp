@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/loader/DropDownSequence.h"
 #include "tests/sim/UiFixture.h"
 
 namespace sim::test {
@@ -79,22 +80,12 @@ TEST_F(ControlsTest, DropDownKeepsInsertedPositionsAndProgramSelectionIsSilent) 
   std::vector<std::string> items;
   std::vector<int> selections;
   dialog.onInit = [&](TestDialog& d) {
-    const ui::WindowHandle w = d.Window();
-    ui.InsertComboItem(w, kScreenList, 0, "zeta");
-    ui.InsertComboItem(w, kScreenList, 1, "alpha");
-    ui.InsertComboItem(w, kScreenList, 5, "refused: past the end");
-    ui.InsertComboItem(w, kScreenList, -1, "appended");
-    ui.SetComboSelection(w, kScreenList, 1);
-    selections.push_back(ui.ComboSelection(w, kScreenList));
-    ui.InsertComboItem(w, kScreenList, 0, "first");  // moves the selected item down
-    selections.push_back(ui.ComboSelection(w, kScreenList));
-    ui.SetComboSelection(w, kScreenList, 4);
-    selections.push_back(ui.ComboSelection(w, kScreenList));
+    selections = testing_support::FillDropDown(ui, d.Window(), kScreenList);
     items = ControlOf(d, kScreenList).items;
   };
   dialog.DoModal();
-  EXPECT_EQ(items, (std::vector<std::string>{"first", "zeta", "alpha", "appended"}));
-  EXPECT_EQ(selections, (std::vector<int>{1, 2, -1}));
+  EXPECT_EQ(items, testing_support::kDropDownItems);
+  EXPECT_EQ(selections, testing_support::kDropDownSelections);
   EXPECT_TRUE(dialog.selections.empty()) << "the program's own selection is no user's choice";
 }
 

@@ -9,6 +9,7 @@
 #include "platform/win32/Win32Ui.h"
 #include "platform/win32/WindowsHeaders.h"
 #include "sim/ProgressBarModel.h"
+#include "tests/loader/DropDownSequence.h"
 #include "tests/wine/ScriptedDialog.h"
 
 namespace wine_tests {
@@ -504,7 +505,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ProgressCase>& param) { return param.param.name; });
 
 // The list, drop-down and edit controls behave as the simulated ones do (SimUiControlsTest).
-TEST_F(Win32UiTest, DropDownEditAndListControls) {
+TEST_F(Win32UiTest, DropDownAndEditControls) {
   std::vector<std::string> items;
   std::vector<int> selections;
   std::vector<std::string> texts;
@@ -514,16 +515,7 @@ TEST_F(Win32UiTest, DropDownEditAndListControls) {
   auto end = dialog.onInit;
   dialog.onInit = [&](ScriptedDialog& d) {
     const ui::WindowHandle w = d.Window();
-    ui_.InsertComboItem(w, IDC_SCREEN_LIST, 0, "zeta");
-    ui_.InsertComboItem(w, IDC_SCREEN_LIST, 1, "alpha");
-    ui_.InsertComboItem(w, IDC_SCREEN_LIST, 5, "refused: past the end");
-    ui_.InsertComboItem(w, IDC_SCREEN_LIST, -1, "appended");
-    ui_.SetComboSelection(w, IDC_SCREEN_LIST, 1);
-    selections.push_back(ui_.ComboSelection(w, IDC_SCREEN_LIST));
-    ui_.InsertComboItem(w, IDC_SCREEN_LIST, 0, "first");
-    selections.push_back(ui_.ComboSelection(w, IDC_SCREEN_LIST));
-    ui_.SetComboSelection(w, IDC_SCREEN_LIST, 4);
-    selections.push_back(ui_.ComboSelection(w, IDC_SCREEN_LIST));
+    selections = testing_support::FillDropDown(ui_, w, IDC_SCREEN_LIST);
     HWND combo = GetDlgItem(Hwnd(w), IDC_SCREEN_LIST);
     const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
@@ -542,8 +534,8 @@ TEST_F(Win32UiTest, DropDownEditAndListControls) {
   dialog.onSelectionChange = [&](ScriptedDialog&, int control) { changed.push_back(control); };
 
   EXPECT_EQ(dialog.DoModal(), kEndedByTimer);
-  EXPECT_EQ(items, (std::vector<std::string>{"first", "zeta", "alpha", "appended"}));
-  EXPECT_EQ(selections, (std::vector<int>{1, 2, -1}));
+  EXPECT_EQ(items, testing_support::kDropDownItems);
+  EXPECT_EQ(selections, testing_support::kDropDownSelections);
   EXPECT_TRUE(changed.empty()) << "the program's own selection is no user's choice";
   EXPECT_EQ(texts, (std::vector<std::string>{"-200", "-2"}));
   EXPECT_FALSE(tryEnabled);
