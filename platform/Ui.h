@@ -89,7 +89,8 @@ class Ui {
   // A drop-down list item inserted at `index`, which the sorted style leaves where it is.
   virtual void InsertComboItem(WindowHandle dialog, int control, int index,
                                const std::string& text) = 0;
-  // Selecting from the program sends no change notification. -1 selects nothing.
+  // Selecting from the program sends no change notification. -1 selects nothing; a position
+  // outside the list changes nothing.
   virtual void SetComboSelection(WindowHandle dialog, int control, int index) = 0;
   // The selected item's position; -1 when nothing is selected.
   virtual int ComboSelection(WindowHandle dialog, int control) = 0;

@@ -534,8 +534,10 @@ void SimUi::InsertComboItem(ui::WindowHandle dialog, int control, int index,
 void SimUi::SetComboSelection(ui::WindowHandle dialog, int control, int index) {
   SimControl* combo = FindOfClass(dialog, control, kComboBoxClass);
   if (combo == nullptr) return;
-  const bool inRange = index >= 0 && index < static_cast<int>(combo->items.size());
-  combo->selection = inRange ? index : -1;
+  // -1 selects nothing; another position outside the list is refused, as Wine refuses it.
+  if (index == -1 || (index >= 0 && index < static_cast<int>(combo->items.size()))) {
+    combo->selection = index;
+  }
 }
 
 int SimUi::ComboSelection(ui::WindowHandle dialog, int control) {

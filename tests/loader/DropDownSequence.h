@@ -11,7 +11,7 @@
 namespace testing_support {
 
 // The selection after each of three steps: a program's selection, an insertion before the
-// selected item, a selection past the end.
+// selected item, selecting nothing.
 inline std::vector<int> FillDropDown(ui::Ui& ui, ui::WindowHandle dialog, int control) {
   ui.InsertComboItem(dialog, control, 0, "zeta");
   ui.InsertComboItem(dialog, control, 1, "alpha");
@@ -22,7 +22,7 @@ inline std::vector<int> FillDropDown(ui::Ui& ui, ui::WindowHandle dialog, int co
   selections.push_back(ui.ComboSelection(dialog, control));
   ui.InsertComboItem(dialog, control, 0, "first");  // moves the selected item down
   selections.push_back(ui.ComboSelection(dialog, control));
-  ui.SetComboSelection(dialog, control, 4);
+  ui.SetComboSelection(dialog, control, -1);
   selections.push_back(ui.ComboSelection(dialog, control));
   return selections;
 }

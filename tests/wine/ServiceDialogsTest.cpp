@@ -42,14 +42,16 @@ sim::ScreenSetup Screen(int32_t diagnostics, uint8_t width, uint8_t height, int3
   return screen;
 }
 
-// A message that carries text across processes; the system copies it both ways.
+// Items are read in UTF-16, the controls' own form: read as 8-bit text across processes, they
+// corrupted this process's heap under Wine (UTF-16 text past the buffer).
 std::string ItemText(HWND control, UINT lengthMessage, UINT textMessage, WPARAM index) {
-  const LRESULT length = SendMessageA(control, lengthMessage, index, 0);
+  const LRESULT length = SendMessageW(control, lengthMessage, index, 0);
   if (length < 0) return "<none>";
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  SendMessageA(control, textMessage, index, reinterpret_cast<LPARAM>(text.data()));
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  SendMessageW(control, textMessage, index, reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<size_t>(length));
-  return text;
+  // The report's and the list's texts are ASCII.
+  return std::string(text.begin(), text.end());
 }
 
 std::vector<std::string> Items(HWND control, UINT countMessage, UINT lengthMessage,
