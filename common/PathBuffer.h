@@ -16,4 +16,17 @@ inline std::optional<std::string> FitBuffer(std::string text, size_t bufferSize)
   return text;
 }
 
+// `folder` and `name` with one backslash between them ("C:\" + "a.exe" is "C:\a.exe").
+inline std::string JoinPath(const std::string& folder, const std::string& name) {
+  return folder.ends_with('\\') ? folder + name : folder + "\\" + name;
+}
+
+// The path without its last component, as PathRemoveFileSpecA leaves it: a drive's root keeps
+// its backslash ("C:\a.exe" -> "C:\"), a bare name leaves nothing.
+inline std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('\\');
+  if (slash == std::string::npos) return {};
+  return path.substr(0, slash == 2 && path[1] == ':' ? 3 : slash);
+}
+
 }  // namespace common

@@ -7,9 +7,13 @@ SystemFolders::SystemFolders(platform::Shell& shell) {
   if (folder) program_files_path_ = FitBuffer(*folder, kPathBufferSize).value_or("");
 }
 
+std::optional<std::string> SystemFolders::DriverFolder() const {
+  return FitBuffer(DriverFolderIn(program_files_path_), kPathBufferSize);
+}
+
 std::optional<std::string> SystemFolders::DriverFolderFile(const std::string& name,
                                                            size_t bufferSize) const {
-  return FitBuffer(program_files_path_ + "\\HalvoTouchWorks\\" + name, bufferSize);
+  return FitBuffer(JoinPath(DriverFolderIn(program_files_path_), name), bufferSize);
 }
 
 }  // namespace common

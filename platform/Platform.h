@@ -3,6 +3,8 @@
 #include "platform/Desktop.h"
 #include "platform/Files.h"
 #include "platform/Monitors.h"
+#include "platform/Processes.h"
+#include "platform/Registry.h"
 #include "platform/Shell.h"
 #include "platform/TouchDriver.h"
 #include "platform/Ui.h"
@@ -17,6 +19,8 @@ struct Platform {
   Files& files;
   Shell& shell;
   Monitors& monitors;
+  Registry& registry;
+  Processes& processes;
 };
 
 }  // namespace platform

@@ -85,7 +85,8 @@ class Ui {
   // The program's string resource; empty when there is none.
   virtual std::string LoadString(int id) = 0;
 
-  // Blocks until the user closes the box; returns the id of the button pressed.
+  // Blocks until the user closes the box; returns the id of the button pressed. An empty caption
+  // gives the system's default title.
   virtual int ShowMessageBox(WindowHandle owner, const std::string& text,
                              const std::string& caption, MessageBoxStyle style) = 0;
 };

@@ -18,7 +18,7 @@ packages=(
   xvfb xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-xkb-utils xkb-data
   x11-utils xdotool imagemagick
   # packaging and scripts
-  zip file util-linux coreutils
+  zip unzip file util-linux coreutils
 )
 
 missing=()

@@ -16,10 +16,22 @@ Computer::Computer(const ComputerSetup& setup)
       ui_(clock_, events_, PelmarResources(), user_),
       monitors_(setup.displays),
       touchInput_(monitors_, driverModel_),
-      platform_{touchDriver_, desktop_, ui_, files_, shell_, monitors_} {
+      registry_(setup.registry_denied),
+      processes_(clock_, events_, files_, registry_, setup),
+      platform_{touchDriver_, desktop_, ui_, files_, shell_, monitors_, registry_, processes_} {
   ui_.SetTimeLimit(setup.time_limit_ms);
   ui_.SetTouchInput(&touchInput_);
   for (const auto& [path, content] : setup.files) files_.WriteFile(path, content);
+  shell_.AttachDisk(&files_);
+  processes_.Attach(platform_, shell_);
+  for (const auto& [path, values] : setup.registry) {
+    registry_.PutKey(path);
+    for (const auto& [name, data] : values) registry_.Put(path, name, data);
+  }
+  registry_.SetLog(&events_);
+  for (const auto& [path, program] : setup.programs) {
+    if (!files_.Exists(path)) files_.WriteFile(path, "simulated program\r\n");
+  }
 }
 
 }  // namespace sim

@@ -12,6 +12,8 @@
 #include "sim/SimDesktop.h"
 #include "sim/SimFiles.h"
 #include "sim/SimMonitors.h"
+#include "sim/SimProcesses.h"
+#include "sim/SimRegistry.h"
 #include "sim/SimShell.h"
 #include "sim/SimUi.h"
 #include "sim/TouchInput.h"
@@ -37,6 +39,8 @@ class Computer {
   SimTouchDriver& touchDriver() { return touchDriver_; }
   ScriptedUser& user() { return user_; }
   SimMonitors& monitors() { return monitors_; }
+  SimRegistry& registry() { return registry_; }
+  SimProcesses& processes() { return processes_; }
 
  private:
   Clock clock_;
@@ -50,6 +54,8 @@ class Computer {
   SimUi ui_;
   SimMonitors monitors_;
   TouchInput touchInput_;
+  SimRegistry registry_;
+  SimProcesses processes_;
   platform::Platform platform_;
 };
 

@@ -46,6 +46,8 @@ std::string Event::TranscriptLine() const {
     out << "message box " << Quoted(caption.value_or("")) << ": " << Quoted(text.value_or(""));
   } else if (what == "dialog_end") {
     out << "dialog " << template_id.value_or(0) << " ends with " << result.value_or(0);
+  } else if (what == "registry") {
+    out << "registry " << text.value_or("");
   } else if (what == "prompt") {
     out << "touch prompt on display " << (display ? std::to_string(*display) : "?");
   } else if (what == "prompt_end") {

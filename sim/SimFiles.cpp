@@ -192,4 +192,10 @@ bool SimFiles::Exists(const std::string& path) const {
   return host && fs::exists(*host, error);
 }
 
+bool SimFiles::IsFolder(const std::string& path) const {
+  std::optional<fs::path> host = HostPath(path);
+  std::error_code error;
+  return host && fs::is_directory(*host, error);
+}
+
 }  // namespace sim

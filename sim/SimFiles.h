@@ -36,6 +36,7 @@ class SimFiles : public platform::Files {
   std::optional<std::string> ReadFile(const std::string& path) const;
   std::vector<std::string> ListFiles() const;  // every file as a Windows path, sorted
   bool Exists(const std::string& path) const;  // a file or a folder
+  bool IsFolder(const std::string& path) const;
   // The host path a Windows path maps to; nullopt when it is refused.
   std::optional<std::filesystem::path> HostPath(const std::string& path) const;
 

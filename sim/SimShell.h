@@ -8,25 +8,37 @@
 
 namespace sim {
 
-// The shell facts of the simulated computer, fixed when it is set up.
+class SimFiles;
+
+// The shell facts of one program on the simulated computer. The current directory is the disk's,
+// so that relative file paths follow it.
 class SimShell : public platform::Shell {
  public:
   SimShell(std::optional<std::string> programFiles, std::string windowsFolder,
-           std::string argumentText)
+           std::string argumentText, SimFiles* disk = nullptr, std::string modulePath = {})
       : programFiles_(std::move(programFiles)),
         windowsFolder_(std::move(windowsFolder)),
-        argumentText_(std::move(argumentText)) {}
+        argumentText_(std::move(argumentText)),
+        disk_(disk),
+        modulePath_(std::move(modulePath)) {}
 
   std::optional<std::string> ProgramFilesFolder() override { return programFiles_; }
   std::string ArgumentText() override { return argumentText_; }
+  std::optional<std::string> WindowsFolder() override { return windowsFolder_; }
+  std::string ModulePath() override { return modulePath_; }
+  std::string CurrentDirectory() override;
+  bool SetCurrentDirectory(const std::string& folder) override;
 
-  const std::string& WindowsFolder() const { return windowsFolder_; }
   void SetArgumentText(std::string text) { argumentText_ = std::move(text); }
+  void SetModulePath(std::string path) { modulePath_ = std::move(path); }
+  void AttachDisk(SimFiles* disk) { disk_ = disk; }
 
  private:
   std::optional<std::string> programFiles_;
   std::string windowsFolder_;
   std::string argumentText_;
+  SimFiles* disk_;
+  std::string modulePath_;
 };
 
 }  // namespace sim

@@ -172,13 +172,14 @@ int SimUi::ShowMessageBox(ui::WindowHandle owner, const std::string& text,
                           const std::string& caption, ui::MessageBoxStyle /*style*/) {
   SimWindow& box = Create(SimWindow::Kind::kMessageBox, Find(owner) ? owner : ui::kNoWindow);
   box.text = text;
-  box.caption = caption;
+  // Without a caption of its own the box shows the system's default title.
+  box.caption = caption.empty() ? kDefaultMessageBoxCaption : caption;
   box.shown = true;
   const ui::WindowHandle handle = box.handle;
   Event shown;
   shown.what = "message_box";
   shown.text = text;
-  shown.caption = caption;
+  shown.caption = box.caption;
   events_.Record(std::move(shown));
   intptr_t result = ui::kIdOk;
   {

@@ -34,6 +34,7 @@ class SimUi : public ui::Ui {
   static constexpr int kBaseUnitY = 13;
   static constexpr uint32_t kCloseCommand = 0xF060;  // SC_CLOSE
   static constexpr int64_t kDefaultTimeLimitMs = 48LL * 60 * 60 * 1000;
+  static constexpr const char* kDefaultMessageBoxCaption = "Error";
 
   SimUi(Clock& clock, EventLog& events, const ResourceTable& resources, ScriptedUser& user);
 

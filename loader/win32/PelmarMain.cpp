@@ -5,6 +5,8 @@
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Monitors.h"
+#include "platform/win32/Win32Processes.h"
+#include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/Win32TouchDriver.h"
 #include "platform/win32/Win32Ui.h"
@@ -21,7 +23,9 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
   platform::Win32Ui ui;
   platform::Win32Files files;
   platform::Win32Shell shell;
+  platform::Win32Registry registry;
+  platform::Win32Processes processes;
   platform::Win32Monitors monitors;
-  platform::Platform platform{driver, desktop, ui, files, shell, monitors};
+  platform::Platform platform{driver, desktop, ui, files, shell, monitors, registry, processes};
   return loader::LoaderApp(platform).Run();
 }

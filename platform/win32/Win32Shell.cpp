@@ -20,4 +20,38 @@ std::optional<std::string> Win32Shell::ProgramFilesFolder() {
 
 std::string Win32Shell::ArgumentText() { return SplitArgumentText(GetCommandLineA()); }
 
+std::optional<std::string> Win32Shell::WindowsFolder() {
+  std::string folder(MAX_PATH, '\0');
+  const UINT length = GetWindowsDirectoryA(folder.data(), static_cast<UINT>(folder.size()));
+  if (length == 0 || length >= folder.size()) return std::nullopt;
+  folder.resize(length);
+  return folder;
+}
+
+std::string Win32Shell::ModulePath() {
+  // A full buffer means the path was cut; grow it until the whole path fits.
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+std::string Win32Shell::CurrentDirectory() {
+  const DWORD size = GetCurrentDirectoryA(0, nullptr);
+  if (size == 0) return {};
+  std::string folder(size, '\0');
+  folder.resize(GetCurrentDirectoryA(size, folder.data()));
+  return folder;
+}
+
+bool Win32Shell::SetCurrentDirectory(const std::string& folder) {
+  return SetCurrentDirectoryA(folder.c_str()) != FALSE;
+}
+
 }  // namespace platform

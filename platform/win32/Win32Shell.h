@@ -11,6 +11,10 @@ class Win32Shell : public Shell {
  public:
   std::optional<std::string> ProgramFilesFolder() override;
   std::string ArgumentText() override;
+  std::optional<std::string> WindowsFolder() override;
+  std::string ModulePath() override;
+  std::string CurrentDirectory() override;
+  bool SetCurrentDirectory(const std::string& folder) override;
 };
 
 }  // namespace platform

@@ -163,7 +163,8 @@ int Win32Ui::ShowMessageBox(ui::WindowHandle owner, const std::string& text,
   UINT flags = MB_OK;
   if (style.icon == ui::MessageBoxIcon::kError) flags |= MB_ICONERROR;
   if (style.topmost) flags |= MB_TOPMOST;
-  return MessageBoxA(ToHwnd(owner), text.c_str(), caption.c_str(), flags);
+  return MessageBoxA(ToHwnd(owner), text.c_str(), caption.empty() ? nullptr : caption.c_str(),
+                     flags);
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 
 // The system headers the adapters use. <windows.h> maps names such as SetWindowText and
-// LoadString to their 8-bit versions by macro, which would rename the Ui port's methods of the
+// LoadString to their 8-bit versions by macro, which would rename the ports' methods of the
 // same names; the adapters call the "A" functions by their full names instead.
 
 // clang-format off
@@ -13,3 +13,4 @@
 
 #undef LoadString
 #undef SetWindowText
+#undef SetCurrentDirectory

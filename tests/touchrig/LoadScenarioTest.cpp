@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "loader/resources/resource.h"
-#include "tools/touchrig/PelmarRun.h"
+#include "tools/touchrig/ProgramRun.h"
 #include "tools/touchrig/ResultJson.h"
 #include "tools/touchrig/RigLoader.h"
 #include "tools/touchrig/TemporaryFolder.h"
@@ -76,7 +76,7 @@ std::vector<int> Rect(const json& display) { return display["rect"].get<std::vec
 Outcome RunRig(const json& rigJson, const std::string& arguments = "") {
   const Rig rig = RigLoader::FromJson(rigJson);
   TemporaryFolder disk;
-  PelmarRun run(rig, arguments, disk.path());
+  ProgramRun run(rig, sim::ProgramSetup::Kind::kPelmar, arguments, disk.path());
   const RunOutcome outcome = run.Run();
   EXPECT_EQ(outcome.stalled, std::nullopt);
   return Outcome{ResultJson::Build(run.computer(), outcome)};
@@ -219,7 +219,7 @@ TEST(LoadScenario, TheMainDialogMovesOffThePromptedDisplay) {
   const Rig rig = RigLoader::FromJson(
       {{"displays", {kPrimary, kLeft, kRight}}, {"driver", {{"screens", {Screen(0)}}}}});
   TemporaryFolder disk;
-  PelmarRun run(rig, "", disk.path());
+  ProgramRun run(rig, sim::ProgramSetup::Kind::kPelmar, "", disk.path());
   sim::SimUi& ui = run.computer().ui();
   std::vector<ui::Point> placed;
   // Each prompt has been up for 50 ms at these times.
@@ -261,7 +261,7 @@ TEST(LoadScenario, WithNoDisplayOnlyTheMarkerIsCreated) {
       {{"driver", {{"screens", {Screen()}}}},
        {"files", {{"C:\\Program Files\\HalvoTouchWorks\\TOUCHCFG.TXT", "Frequency=5\r\n"}}}});
   TemporaryFolder disk;
-  PelmarRun run(rig, "", disk.path());
+  ProgramRun run(rig, sim::ProgramSetup::Kind::kPelmar, "", disk.path());
   run.computer().monitors().faults().enumeration_fails = true;
   const RunOutcome outcome = run.Run();
   EXPECT_EQ(outcome.exit_code, 0);
@@ -359,7 +359,8 @@ TEST(LoadScenario, EveryMountedScreenEndsOnItsDisplay) {
   }
 }
 
-// 32 screens on 32 displays and nobody touching: 1024 prompts, almost three hours of waiting.
+// 32 screens on 32 displays and nobody touching: 1024 prompts, almost three hours of waiting,
+// in well under a second of real time (the run itself; writing its result file is not timed).
 TEST(LoadScenario, TheWorstCaseTakesHoursOfVirtualTimeAndLittleRealTime) {
   std::vector<json> displays;
   for (int i = 0; i < 32; ++i) {
@@ -367,17 +368,22 @@ TEST(LoadScenario, TheWorstCaseTakesHoursOfVirtualTimeAndLittleRealTime) {
                         {"rect", {1024 * i, 0, 1024 * (i + 1), 768}},
                         {"flags", i == 0 ? 1 : 0}});
   }
-  const auto start = std::chrono::steady_clock::now();
-  const Outcome o = RunRig(
+  const Rig rig = RigLoader::FromJson(
       {{"displays", displays}, {"driver", {{"screens", json(std::vector<json>(32, Screen()))}}}});
+  TemporaryFolder disk;
+  ProgramRun run(rig, sim::ProgramSetup::Kind::kPelmar, "", disk.path());
+  const auto start = std::chrono::steady_clock::now();
+  const RunOutcome outcome = run.Run();
   const auto realMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                           std::chrono::steady_clock::now() - start)
                           .count();
-  EXPECT_EQ(o.events("prompt").size(), 32u * 32u);
-  EXPECT_EQ(o.result["virtual_ms"], 32 * 40 + 2000 + 1024 * 10100);
+  EXPECT_EQ(run.computer().events().OfKind("prompt").size(), 32u * 32u);
+  EXPECT_EQ(outcome.virtual_ms, 32 * 40 + 2000 + 1024 * 10100);
+  // A generous bound that still catches a run that waits in real time.
+  EXPECT_LT(realMs, 5000);
   ::testing::Test::RecordProperty("real_ms", std::to_string(realMs));
-  std::printf("worst case: %.2f h of virtual time in %lld ms\n",
-              o.result["virtual_ms"].get<double>() / 3.6e6, static_cast<long long>(realMs));
+  std::printf("worst case: %.2f h of virtual time in %lld ms of real time\n",
+              static_cast<double>(outcome.virtual_ms) / 3.6e6, static_cast<long long>(realMs));
 }
 
 }  // namespace

@@ -125,6 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                "/programs/C:\\Halvo.exe/kind"},
         BadRig{"ProcessWithoutPath", R"({"processes": [{"image": "Quorix.exe"}]})",
                "/processes/0/image"},
+        BadRig{"DeniedKeyOutsideHklm", R"({"registry_denied": ["HKCU\\Software"]})",
+               "/registry_denied/0"},
         BadRig{"PathNotStrings", R"({"path": ["C:\\Windows", 3]})", "/path/1"},
         BadRig{"SnapshotFailsNotBool", R"({"snapshot_fails": 1})", "/snapshot_fails"},
         BadRig{"UserNotArray", R"({"user": {}})", "/user"},
@@ -200,12 +202,40 @@ INSTANTIATE_TEST_SUITE_P(
                       Usage{"UnknownOption", {"pelmar", "rig.json", "--fast"}}),
     [](const ::testing::TestParamInfo<Usage>& param_info) { return param_info.param.name; });
 
-TEST_F(TouchrigCommandTest, KestrumAndVideoAreNotAvailableYet) {
-  const std::string file = WriteRig("{}");
-  for (const char* program : {"kestrum", "video"}) {
-    EXPECT_EQ(Run({program, file}), TouchrigCommand::kFailed);
-    EXPECT_NE(err_.str().find("not available yet"), std::string::npos) << err_.str();
+TEST_F(TouchrigCommandTest, KestrumRunsAndTheResultHoldsTheRegistryAndItsStarts) {
+  const std::string file = WriteRig(R"({
+    "programs": { "C:\\Setup\\Halvo.exe": { "kind": "driver_setup" },
+                  "C:\\Setup\\Pelmar.exe": "idle" },
+    "registry": { "HKLM\\SOFTWARE\\Norvik\\Norvik TOUCH INSTALLER": { "PelmarRan": "" } }
+  })");
+  ASSERT_EQ(Run({"kestrum", file, "--quiet", "--result", ResultPath()}), TouchrigCommand::kRan)
+      << err_.str();
+  const nlohmann::json result = Result();
+  EXPECT_EQ(result["exit_code"], 0);
+  EXPECT_EQ(result["registry"]["HKLM\\SOFTWARE\\Norvik\\Norvik TOUCH INSTALLER"]["Configuration"],
+            "C:\\Program Files\\HalvoTouchWorks\\TOUCHCFG.TXT");
+  EXPECT_TRUE(
+      result["registry"].contains("HKLM\\SYSTEM\\CurrentControlSet\\Services\\HalvoTouchscreen"));
+  ASSERT_FALSE(result["events"].empty());
+  EXPECT_EQ(result["events"][0]["what"], "start");
+  EXPECT_EQ(result["events"][0]["command_line"], "\"C:\\Setup\\Halvo.exe\" ");
+  EXPECT_EQ(result["events"][0]["cwd"], "C:\\Setup");
+  EXPECT_EQ(result["events"][0]["wait"], true);
+  for (const nlohmann::json& event : result["events"]) {
+    EXPECT_NE(event["what"], "registry") << "registry changes are in the transcript only";
   }
+}
+
+TEST_F(TouchrigCommandTest, VideoRunsAndPelmarRunsAfterIt) {
+  const std::string file =
+      WriteRig(R"({ "programs": { "C:\\Program Files\\HalvoTouchWorks\\Pelmar.exe": "pelmar" } })");
+  ASSERT_EQ(Run({"video", file}), TouchrigCommand::kRan) << err_.str();
+  const std::string transcript = out_.str();
+  const size_t videoEnds = transcript.find("exit Video.exe");
+  const size_t dialog = transcript.find("dialog 102");
+  ASSERT_NE(videoEnds, std::string::npos) << transcript;
+  ASSERT_NE(dialog, std::string::npos) << transcript;
+  EXPECT_LT(videoEnds, dialog);
 }
 
 TEST_F(TouchrigCommandTest, AGoodRigRunsAndWritesEveryResultKey) {

@@ -19,6 +19,8 @@
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Monitors.h"
+#include "platform/win32/Win32Processes.h"
+#include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/Win32TouchDriver.h"
 #include "platform/win32/Win32Ui.h"
@@ -69,7 +71,10 @@ class DisplaysTest : public ::testing::Test {
   platform::Win32Files files_;
   platform::Win32Shell shell_;
   platform::Win32Monitors monitors_;
-  platform::Platform platform_{driver_, desktop_, ui_, files_, shell_, monitors_};
+  platform::Win32Registry registry_;
+  platform::Win32Processes processes_;
+  platform::Platform platform_{driver_, desktop_,  ui_,       files_,
+                               shell_,  monitors_, registry_, processes_};
   loader::DisplayStore store_;
 };
 

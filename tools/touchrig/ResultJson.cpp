@@ -53,6 +53,11 @@ nlohmann::ordered_json ResultJson::Build(sim::Computer& computer, const RunOutco
                             {"height", computer.desktop().DoubleClickHeight()},
                             {"time", computer.desktop().DoubleClickTime()}};
   result["files"] = computer.files().ListFiles();
+  nlohmann::ordered_json registry = nlohmann::ordered_json::object();
+  for (const auto& [path, values] : computer.registry().Keys()) {
+    registry["HKLM\\" + path] = values;
+  }
+  result["registry"] = std::move(registry);
   nlohmann::ordered_json events = nlohmann::ordered_json::array();
   for (const sim::Event& event : computer.events().All()) {
     if (InResult(event)) events.push_back(EventObject(event));

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <span>
 #include <string_view>
 
@@ -97,16 +98,17 @@ Rig RigLoader::FromJson(const nlohmann::json& json) {
   if (auto v = root.Find("double_click")) ReadDoubleClick(*v, rig);
   if (auto v = root.Find("files")) ReadFiles(*v, rig);
   if (auto v = root.Find("registry")) ReadRegistry(*v, rig);
-  if (auto v = root.Find("programs")) CheckPrograms(*v);
+  if (auto v = root.Find("programs")) ReadPrograms(*v, rig);
   if (auto v = root.Find("module")) rig.module = ReadWindowsPath(*v);
   if (auto v = root.Find("cwd")) rig.cwd = ReadWindowsPath(*v);
   if (auto v = root.Find("path")) {
     for (const RigValue& folder : v->Items()) rig.search_path.push_back(ReadWindowsPath(folder));
+    c.search_path = rig.search_path;
   }
-  if (auto v = root.Find("processes")) CheckProcesses(*v);
-  if (auto v = root.Find("snapshot_fails")) v->Bool();
+  if (auto v = root.Find("processes")) ReadProcesses(*v, rig);
+  if (auto v = root.Find("snapshot_fails")) c.snapshot_fails = v->Bool();
   if (auto v = root.Find("registry_denied")) {
-    for (const RigValue& key : v->Items()) key.String();
+    for (const RigValue& key : v->Items()) c.registry_denied.push_back(ReadKeyPath(key));
   }
   if (auto v = root.Find("user")) {
     for (const RigValue& entry : v->Items()) c.user.push_back(ReadUserStep(entry, rig));
@@ -191,45 +193,68 @@ void RigLoader::ReadFiles(const RigValue& files, Rig& rig) {
 
 void RigLoader::ReadRegistry(const RigValue& registry, Rig& rig) {
   for (const auto& [key, values] : registry.Members()) {
-    if (!key.starts_with("HKLM\\") || key.size() == 5) {
-      values.Fail("not a key path under HKEY_LOCAL_MACHINE (\"HKLM\\...\")");
-    }
+    CheckKeyPath(key, values);
     std::map<std::string, std::string>& out = rig.registry[key];
-    for (const auto& [name, data] : values.Members()) out[name] = data.String();
+    std::map<std::string, std::string>& below = rig.computer.registry[key.substr(5)];
+    for (const auto& [name, data] : values.Members()) out[name] = below[name] = data.String();
   }
 }
 
-void RigLoader::CheckPrograms(const RigValue& programs) {
+void RigLoader::ReadPrograms(const RigValue& programs, Rig& rig) {
+  using Kind = sim::ProgramSetup::Kind;
+  static const std::map<std::string, Kind> kNamed = {{"pelmar", Kind::kPelmar},
+                                                     {"kestrum", Kind::kKestrum},
+                                                     {"video", Kind::kVideo},
+                                                     {"idle", Kind::kIdle}};
   for (const auto& [path, what] : programs.Members()) {
     CheckWindowsPath(path, what);
+    sim::ProgramSetup& program = rig.computer.programs[path];
     if (what.json().is_string()) {
       const std::string kind = what.String();
-      if (kind != "pelmar" && kind != "kestrum" && kind != "video" && kind != "idle") {
+      if (!kNamed.contains(kind)) {
         what.Fail("unknown program \"" + kind +
                   "\" (known: pelmar, kestrum, video, idle, or an object with a kind)");
       }
+      program.kind = kNamed.at(kind);
       continue;
     }
     what.ExpectObject();
     const std::string kind = what.At("kind").String();
     if (kind == "driver_setup") {
       what.ExpectKeys({"kind", "install_creates_service", "uninstall_removes_service"});
-      if (auto v = what.Find("install_creates_service")) v->Bool();
-      if (auto v = what.Find("uninstall_removes_service")) v->Bool();
+      program.kind = Kind::kDriverSetup;
+      if (auto v = what.Find("install_creates_service"))
+        program.install_creates_service = v->Bool();
+      if (auto v = what.Find("uninstall_removes_service")) {
+        program.uninstall_removes_service = v->Bool();
+      }
     } else if (kind == "detector") {
       what.ExpectKeys({"kind", "unkillable"});
-      if (auto v = what.Find("unkillable")) v->Bool();
+      program.kind = Kind::kDetector;
+      if (auto v = what.Find("unkillable")) program.unkillable = v->Bool();
     } else {
       what.At("kind").Fail("unknown kind \"" + kind + "\" (known: driver_setup, detector)");
     }
   }
 }
 
-void RigLoader::CheckProcesses(const RigValue& processes) {
+void RigLoader::ReadProcesses(const RigValue& processes, Rig& rig) {
   for (const RigValue& process : processes.Items()) {
     process.ExpectKeys({"path"});
-    ReadWindowsPath(process.At("path"));
+    rig.computer.processes.push_back(ReadWindowsPath(process.At("path")));
   }
+}
+
+void RigLoader::CheckKeyPath(const std::string& path, const RigValue& where) {
+  if (!path.starts_with("HKLM\\") || path.size() == 5) {
+    where.Fail("not a key path under HKEY_LOCAL_MACHINE (\"HKLM\\...\")");
+  }
+}
+
+std::string RigLoader::ReadKeyPath(const RigValue& value) {
+  const std::string path = value.String();
+  CheckKeyPath(path, value);
+  return path.substr(5);
 }
 
 sim::UserStep RigLoader::ReadUserStep(const RigValue& entry, const Rig& rig) {

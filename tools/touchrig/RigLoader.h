@@ -22,8 +22,11 @@ class RigLoader {
   static void ReadDoubleClick(const sim::RigValue& double_click, Rig& rig);
   static void ReadFiles(const sim::RigValue& files, Rig& rig);
   static void ReadRegistry(const sim::RigValue& registry, Rig& rig);
-  static void CheckPrograms(const sim::RigValue& programs);
-  static void CheckProcesses(const sim::RigValue& processes);
+  static void ReadPrograms(const sim::RigValue& programs, Rig& rig);
+  static void ReadProcesses(const sim::RigValue& processes, Rig& rig);
+  // A registry key path "HKLM\..."; ReadKeyPath gives it without "HKLM\".
+  static void CheckKeyPath(const std::string& path, const sim::RigValue& where);
+  static std::string ReadKeyPath(const sim::RigValue& value);
   static sim::UserStep ReadUserStep(const sim::RigValue& entry, const Rig& rig);
   static void ReadTouch(const sim::RigValue& touch, const Rig& rig, sim::UserStep& step);
   static void CheckMountedOn(const sim::RigValue& driver, const Rig& rig);

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "sim/driver/RigError.h"
-#include "tools/touchrig/PelmarRun.h"
+#include "tools/touchrig/ProgramRun.h"
 #include "tools/touchrig/ResultJson.h"
 #include "tools/touchrig/RigLoader.h"
 #include "tools/touchrig/TemporaryFolder.h"
@@ -41,11 +41,6 @@ int TouchrigCommand::Run(const std::vector<std::string>& args, std::ostream& out
     err << kUsage << "\n";
     return kFailed;
   }
-  if (options.program != "pelmar") {
-    err << "touchrig: " << options.program << " is not available yet\n";
-    return kFailed;
-  }
-
   std::optional<Rig> rig;
   try {
     rig = RigLoader::FromFile(options.rig_file);
@@ -57,7 +52,11 @@ int TouchrigCommand::Run(const std::vector<std::string>& args, std::ostream& out
 
   try {
     TemporaryFolder disk;
-    PelmarRun run(*rig, options.argument_text, disk.path());
+    const sim::ProgramSetup::Kind program =
+        options.program == "kestrum" ? sim::ProgramSetup::Kind::kKestrum
+        : options.program == "video" ? sim::ProgramSetup::Kind::kVideo
+                                     : sim::ProgramSetup::Kind::kPelmar;
+    ProgramRun run(*rig, program, options.argument_text, disk.path());
     Transcript transcript(out, run.computer().touchDriver());
     if (!options.quiet) {
       run.computer().events().SetListener(

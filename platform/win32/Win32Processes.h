@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Processes.h"
+
+namespace platform {
+
+class Win32Processes : public Processes {
+ public:
+  std::optional<StartedProcess> Start(const std::string& commandLine,
+                                      const std::optional<std::string>& currentDirectory,
+                                      bool wait) override;
+  bool Wait(ProcessHandle process, uint32_t milliseconds) override;
+  std::optional<std::vector<ProcessEntry>> Snapshot() override;
+  ProcessHandle Open(uint32_t processId) override;
+  std::optional<uint32_t> ExitCode(ProcessHandle process) override;
+  void Terminate(ProcessHandle process, uint32_t exitCode) override;
+  void Close(ProcessHandle handle) override;
+};
+
+}  // namespace platform

@@ -1,0 +1,301 @@
+#include "sim/SimProcesses.h"
+
+#include <algorithm>
+
+#include "common/PathBuffer.h"
+#include "common/TextCase.h"
+#include "platform/win32/SplitArgumentText.h"
+#include "sim/Stalled.h"
+
+namespace sim {
+namespace {
+
+std::string FileName(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
+
+std::string FirstToken(const std::string& commandLine) {
+  if (commandLine.starts_with("\"")) {
+    return commandLine.substr(1, commandLine.find('"', 1) - 1);
+  }
+  size_t end = 0;
+  while (end < commandLine.size() && static_cast<unsigned char>(commandLine[end]) > ' ') ++end;
+  return commandLine.substr(0, end);
+}
+
+bool IsAbsolute(const std::string& path) {
+  return path.size() >= 3 && path[1] == ':' && path[2] == '\\';
+}
+
+// Restores the disk's current directory when a program run ends, however it ends.
+class CurrentDirectoryScope {
+ public:
+  CurrentDirectoryScope(SimFiles& disk, const std::string& directory)
+      : disk_(disk), saved_(disk.CurrentDirectory()) {
+    disk_.SetCurrentDirectory(directory);
+  }
+  ~CurrentDirectoryScope() { disk_.SetCurrentDirectory(saved_); }
+  CurrentDirectoryScope(const CurrentDirectoryScope&) = delete;
+  CurrentDirectoryScope& operator=(const CurrentDirectoryScope&) = delete;
+
+ private:
+  SimFiles& disk_;
+  std::string saved_;
+};
+
+// Keeps the list of running starters in step with the nesting of runs.
+class StarterScope {
+ public:
+  StarterScope(std::vector<std::string>& starters, const std::string& module)
+      : starters_(starters) {
+    starters_.push_back(module);
+  }
+  ~StarterScope() { starters_.pop_back(); }
+  StarterScope(const StarterScope&) = delete;
+  StarterScope& operator=(const StarterScope&) = delete;
+
+ private:
+  std::vector<std::string>& starters_;
+};
+
+}  // namespace
+
+SimProcesses::SimProcesses(Clock& clock, EventLog& events, SimFiles& disk, SimRegistry& registry,
+                           const ComputerSetup& setup)
+    : clock_(clock),
+      events_(events),
+      disk_(disk),
+      registry_(registry),
+      programFiles_(setup.program_files),
+      windowsFolder_(setup.windows_folder),
+      searchPath_(setup.search_path),
+      snapshotFails_(setup.snapshot_fails) {
+  for (const auto& [path, program] : setup.programs)
+    programs_[common::UpperAscii(path)] = {path, program};
+  for (const std::string& path : setup.processes) {
+    // Whatever it is, it is under way and runs until it is terminated.
+    const ProgramSetup* known = ProgramAt(path);
+    ProgramSetup running{ProgramSetup::Kind::kDetector};
+    running.unkillable = known && known->kind == Kind::kDetector && known->unkillable;
+    Process& process = Add(path, running, Process::State::kRunning);
+    process.cwd = common::FolderOf(path);
+  }
+}
+
+void SimProcesses::Attach(platform::Platform& platform, SimShell& mainShell) {
+  base_ = &platform;
+  mainShell_ = &mainShell;
+}
+
+const ProgramSetup* SimProcesses::ProgramAt(const std::string& path) const {
+  auto found = programs_.find(common::UpperAscii(path));
+  return found == programs_.end() ? nullptr : &found->second.second;
+}
+
+std::optional<std::string> SimProcesses::Locate(const std::string& commandLine) const {
+  std::string name = FirstToken(commandLine);
+  if (name.empty()) return std::nullopt;
+  if (FileName(name).find('.') == std::string::npos) name += ".exe";
+  const std::string current = disk_.CurrentDirectory();
+  if (name.find_first_of("\\:") != std::string::npos) {
+    const std::string path = IsAbsolute(name) ? name : common::JoinPath(current, name);
+    return ProgramAt(path) ? std::optional(path) : std::nullopt;
+  }
+  std::vector<std::string> folders;
+  if (!starters_.empty()) folders.push_back(common::FolderOf(starters_.back()));
+  folders.push_back(current);
+  for (const char* system : {"\\System32", "\\System", ""}) {
+    folders.push_back(windowsFolder_ + system);
+  }
+  folders.insert(folders.end(), searchPath_.begin(), searchPath_.end());
+  for (const std::string& folder : folders) {
+    const std::string path = common::JoinPath(folder, name);
+    if (ProgramAt(path)) return programs_.at(common::UpperAscii(path)).first;
+  }
+  return std::nullopt;
+}
+
+SimProcesses::Process& SimProcesses::Add(const std::string& path, const ProgramSetup& program,
+                                         Process::State state) {
+  Process process;
+  process.id = nextId_;
+  nextId_ += 4;
+  process.path = path;
+  process.image = FileName(path);
+  process.program = program;
+  process.state = state;
+  processes_.push_back(std::move(process));
+  return processes_.back();
+}
+
+platform::ProcessHandle SimProcesses::NewHandle(uint32_t processId) {
+  const platform::ProcessHandle handle = nextHandle_;
+  nextHandle_ += 4;
+  handles_[handle] = processId;
+  return handle;
+}
+
+SimProcesses::Process* SimProcesses::ByHandle(platform::ProcessHandle handle) {
+  auto found = handles_.find(handle);
+  if (found == handles_.end()) return nullptr;
+  for (Process& process : processes_) {
+    if (process.id == found->second) return &process;
+  }
+  return nullptr;
+}
+
+std::optional<platform::StartedProcess> SimProcesses::Start(
+    const std::string& commandLine, const std::optional<std::string>& currentDirectory, bool wait) {
+  const std::optional<std::string> path = Locate(commandLine);
+  const std::string cwd = currentDirectory.value_or(disk_.CurrentDirectory());
+  // CreateProcessA also fails for a current directory that does not exist.
+  if (!path || (currentDirectory && !disk_.IsFolder(*currentDirectory))) {
+    Event failed;
+    failed.what = "start_failed";
+    failed.command_line = commandLine;
+    failed.cwd = cwd;
+    events_.Record(std::move(failed));
+    return std::nullopt;
+  }
+  const ProgramSetup program = *ProgramAt(*path);
+  Process& process =
+      Add(*path, program,
+          program.IsSuiteProgram() ? Process::State::kPending : Process::State::kRunning);
+  process.command_line = commandLine;
+  process.cwd = cwd;
+  Event started;
+  started.what = "start";
+  started.command_line = commandLine;
+  started.cwd = cwd;
+  started.wait = wait;
+  events_.Record(std::move(started));
+
+  const uint32_t id = process.id;
+  if (program.kind == Kind::kIdle) End(process, 0);
+  if (program.kind == Kind::kDriverSetup) RunSetup(process);
+  const platform::StartedProcess handles{NewHandle(id), NewHandle(id), id, id + 2};
+  if (wait) Wait(handles.process, platform::kWaitForever);
+  return handles;
+}
+
+void SimProcesses::RunSetup(Process& process) {
+  const std::string arguments = platform::SplitArgumentText(process.command_line);
+  if (arguments.find("/U") != std::string::npos) {
+    if (process.program.uninstall_removes_service) registry_.DeleteTree(kServiceKey);
+  } else if (process.program.install_creates_service) {
+    registry_.CreateKey(kServiceKey);
+  }
+  End(process, 0);
+}
+
+void SimProcesses::Execute(Process& process, platform::Shell& shell) {
+  process.state = Process::State::kRunning;
+  int exitCode = 0;
+  {
+    CurrentDirectoryScope directory(disk_, process.cwd);
+    StarterScope starter(starters_, process.path);
+    platform::Platform child{base_->driver, base_->desktop,  base_->ui,       base_->files,
+                             shell,         base_->monitors, base_->registry, base_->processes};
+    exitCode = runner_ ? runner_(process.program.kind, child) : 0;
+  }
+  // A deque keeps its elements in place while the run adds processes. A program terminated
+  // during its run keeps the exit code it was given.
+  if (process.state != Process::State::kEnded) End(process, static_cast<uint32_t>(exitCode));
+}
+
+void SimProcesses::End(Process& process, uint32_t exitCode) {
+  process.state = Process::State::kEnded;
+  process.exit_code = exitCode;
+  Event ended;
+  ended.what = "exit";
+  ended.image = process.image;
+  ended.result = exitCode;
+  events_.Record(std::move(ended));
+}
+
+void SimProcesses::RunPending() {
+  for (;;) {
+    auto pending = std::find_if(processes_.begin(), processes_.end(), [](const Process& p) {
+      return p.state == Process::State::kPending;
+    });
+    if (pending == processes_.end()) return;
+    SimShell shell(programFiles_, windowsFolder_,
+                   platform::SplitArgumentText(pending->command_line), &disk_, pending->path);
+    Execute(*pending, shell);
+  }
+}
+
+int SimProcesses::RunMain(const std::string& modulePath, Kind kind) {
+  if (!disk_.Exists(modulePath)) disk_.WriteFile(modulePath, "simulated program\r\n");
+  ProgramSetup program;
+  program.kind = kind;
+  Process& main = Add(modulePath, program, Process::State::kPending);
+  main.command_line = "\"" + modulePath + "\" " + mainShell_->ArgumentText();
+  main.cwd = disk_.CurrentDirectory();
+  Execute(main, *mainShell_);
+  RunPending();
+  return static_cast<int>(main.exit_code);
+}
+
+bool SimProcesses::Wait(platform::ProcessHandle handle, uint32_t milliseconds) {
+  Process* process = ByHandle(handle);
+  if (!process) return false;
+  if (process->state == Process::State::kEnded) return true;
+  if (process->state == Process::State::kPending && milliseconds == platform::kWaitForever) {
+    SimShell shell(programFiles_, windowsFolder_,
+                   platform::SplitArgumentText(process->command_line), &disk_, process->path);
+    Execute(*process, shell);
+    return true;
+  }
+  if (milliseconds == platform::kWaitForever) {
+    throw Stalled("waits without a time-out for " + process->image + ", which never ends");
+  }
+  clock_.Advance(milliseconds);
+  return false;
+}
+
+std::optional<std::vector<platform::ProcessEntry>> SimProcesses::Snapshot() {
+  if (snapshotFails_) return std::nullopt;
+  std::vector<platform::ProcessEntry> entries;
+  for (const Process& process : processes_) {
+    if (process.state != Process::State::kEnded) entries.push_back({process.id, process.image});
+  }
+  return entries;
+}
+
+platform::ProcessHandle SimProcesses::Open(uint32_t processId) {
+  if (refused_.contains(processId)) return platform::kNoProcess;
+  for (const Process& process : processes_) {
+    if (process.id == processId && process.state != Process::State::kEnded) {
+      return NewHandle(processId);
+    }
+  }
+  return platform::kNoProcess;
+}
+
+std::optional<uint32_t> SimProcesses::ExitCode(platform::ProcessHandle handle) {
+  const Process* process = ByHandle(handle);
+  if (!process) return std::nullopt;
+  return process->exit_code;
+}
+
+void SimProcesses::Terminate(platform::ProcessHandle handle, uint32_t exitCode) {
+  Process* process = ByHandle(handle);
+  if (!process) return;
+  Event terminate;
+  terminate.what = "terminate";
+  terminate.image = process->image;
+  events_.Record(std::move(terminate));
+  if (process->state == Process::State::kEnded || process->program.unkillable) return;
+  End(*process, exitCode);
+}
+
+void SimProcesses::Close(platform::ProcessHandle handle) { handles_.erase(handle); }
+
+std::vector<std::string> SimProcesses::RunningImages() const {
+  std::vector<std::string> images;
+  for (const Process& process : processes_) {
+    if (process.state != Process::State::kEnded) images.push_back(process.image);
+  }
+  return images;
+}
+
+}  // namespace sim

@@ -1,0 +1,335 @@
+// Kestrum.exe and Video.exe against the real registry and real processes, with stand-ins for the
+// driver setup, the detector and Pelmar; and ProcessControl on the real process list.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "installer/ProcessControl.h"
+#include "installer/RegistryNames.h"
+#include "platform/win32/Win32Processes.h"
+#include "platform/win32/Win32Ui.h"
+#include "platform/win32/WindowsHeaders.h"
+
+// clang-format off
+#include <tlhelp32.h>
+// clang-format on
+
+namespace installer {
+namespace {
+
+constexpr char kDriverFolder[] = "C:\\Program Files\\HalvoTouchWorks";
+constexpr DWORD kRunTimeoutMs = 30000;
+constexpr DWORD kPollMs = 20;
+
+std::string WindowsPath(std::string hostPath) {
+  std::replace(hostPath.begin(), hostPath.end(), '/', '\\');
+  return "Z:" + hostPath;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::optional<std::string> RegistryValue(const char* key, const char* name) {
+  char data[1024] = {};
+  DWORD size = sizeof(data);
+  if (RegGetValueA(HKEY_LOCAL_MACHINE, key, name, RRF_RT_REG_SZ, nullptr, data, &size) !=
+      ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  return std::string(data);
+}
+
+bool KeyExists(const char* key) {
+  HKEY handle = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &handle) != ERROR_SUCCESS) return false;
+  RegCloseKey(handle);
+  return true;
+}
+
+// Process ids of that image, in the order of the platform's list.
+std::vector<DWORD> ProcessesNamed(const std::string& image) {
+  std::vector<DWORD> ids;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    if (Lower(entry.szExeFile) == Lower(image)) ids.push_back(entry.th32ProcessID);
+  }
+  CloseHandle(snapshot);
+  return ids;
+}
+
+void KillAll(const std::string& image) {
+  for (DWORD id : ProcessesNamed(image)) {
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
+    if (process == nullptr) continue;
+    TerminateProcess(process, 1);
+    WaitForSingleObject(process, kRunTimeoutMs);
+    CloseHandle(process);
+  }
+}
+
+// Starts a program; the caller closes the handle.
+HANDLE Launch(const std::string& commandLine, const std::string& directory) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  std::string writable = commandLine;
+  if (!CreateProcessA(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      directory.c_str(), &startup, &info)) {
+    return nullptr;
+  }
+  CloseHandle(info.hThread);
+  return info.hProcess;
+}
+
+// Runs a program to its end and gives its exit code; nothing when it did not end in time.
+std::optional<DWORD> RunToEnd(const std::string& commandLine, const std::string& directory) {
+  HANDLE process = Launch(commandLine, directory);
+  if (process == nullptr) return std::nullopt;
+  std::optional<DWORD> code;
+  if (WaitForSingleObject(process, kRunTimeoutMs) == WAIT_OBJECT_0) {
+    DWORD exitCode = 0;
+    GetExitCodeProcess(process, &exitCode);
+    code = exitCode;
+  }
+  CloseHandle(process);
+  return code;
+}
+
+struct Record {
+  std::string module;
+  std::string directory;
+  std::string arguments;
+};
+
+class InstallerEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string temp(MAX_PATH + 1, '\0');
+    temp.resize(GetTempPathA(static_cast<DWORD>(temp.size()), temp.data()));
+    root_ = temp + "kestrum-e2e";
+    setup_ = root_ + "\\Setup";
+    elsewhere_ = root_ + "\\Elsewhere";
+    record_ = root_ + "\\record.txt";
+    for (const std::string& folder : {root_, setup_, elsewhere_, std::string(kDriverFolder)}) {
+      CreateDirectoryA(folder.c_str(), nullptr);
+    }
+    DeleteFileA(record_.c_str());
+    ASSERT_TRUE(SetEnvironmentVariableA("SUITE_STANDIN_RECORD", record_.c_str()));
+    Copy(KESTRUM_EXE, setup_ + "\\Kestrum.exe");
+    Copy(DRIVER_SETUP_STANDIN, setup_ + "\\Halvo.exe");
+    Copy(PELMAR_STANDIN, setup_ + "\\Pelmar.exe");
+    Copy(DETECTOR_STANDIN, Detector());
+    CleanRegistry();
+  }
+
+  void TearDown() override {
+    KillAll("Quorix.exe");
+    CleanRegistry();
+    for (const std::string& file : {Detector(), std::string(kDriverFolder) + "\\Pelmar.exe"}) {
+      DeleteFileA(file.c_str());
+    }
+  }
+
+  static void Copy(const std::string& hostFrom, const std::string& to) {
+    ASSERT_TRUE(CopyFileA(WindowsPath(hostFrom).c_str(), to.c_str(), FALSE)) << to;
+  }
+  static std::string Detector() { return std::string(kDriverFolder) + "\\Quorix.exe"; }
+  static void CleanRegistry() {
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Norvik");
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Norvik");
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kServiceKey);
+    HKEY run = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_ALL_ACCESS, &run) == ERROR_SUCCESS) {
+      RegDeleteValueA(run, kDetectorValue);
+      RegCloseKey(run);
+    }
+  }
+
+  std::optional<DWORD> RunKestrum(const std::string& arguments) {
+    return RunToEnd("\"" + setup_ + "\\Kestrum.exe\" " + arguments, elsewhere_);
+  }
+
+  // The stand-ins' lines whose executable has that file name.
+  std::vector<Record> Records(const std::string& image) const {
+    std::vector<Record> found;
+    std::ifstream in(record_);
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      Record r;
+      std::getline(fields, r.module, '|');
+      std::getline(fields, r.directory, '|');
+      std::getline(fields, r.arguments);
+      if (Lower(r.module).ends_with("\\" + Lower(image))) found.push_back(r);
+    }
+    return found;
+  }
+
+  std::string root_;
+  std::string setup_;
+  std::string elsewhere_;
+  std::string record_;
+};
+
+TEST_F(InstallerEndToEndTest, InstallStopsAndRestartsTheDetectorAndRecordsTheInstallation) {
+  HANDLE oldDetector = Launch("\"" + Detector() + "\"", kDriverFolder);
+  ASSERT_NE(oldDetector, nullptr);
+
+  EXPECT_EQ(RunKestrum("/s"), 0u);
+
+  EXPECT_EQ(WaitForSingleObject(oldDetector, 0), WAIT_OBJECT_0) << "the running detector ended";
+  CloseHandle(oldDetector);
+  EXPECT_EQ(ProcessesNamed("Quorix.exe").size(), 1u) << "and a new one runs";
+  EXPECT_EQ(RegistryValue(kInstallerKey, kConfigurationValue),
+            "C:\\Program Files\\HalvoTouchWorks\\TOUCHCFG.TXT");
+  EXPECT_EQ(RegistryValue(kInstallerKey, kPelmarValue),
+            "C:\\Program Files\\HalvoTouchWorks\\Pelmar.exe");
+  EXPECT_EQ(RegistryValue(kRunKey, kDetectorValue),
+            "\"C:\\Program Files\\HalvoTouchWorks\\Quorix.exe\"");
+  EXPECT_TRUE(KeyExists(kServiceKey));
+
+  const std::vector<Record> setups = Records("Halvo.exe");
+  ASSERT_EQ(setups.size(), 1u);
+  EXPECT_EQ(setups[0].arguments, "/S");
+  EXPECT_EQ(Lower(setups[0].directory), Lower(setup_));
+  const std::vector<Record> pelmars = Records("Pelmar.exe");
+  ASSERT_EQ(pelmars.size(), 1u) << "Pelmar ran once, before Kestrum ended";
+  EXPECT_EQ(Lower(pelmars[0].directory), Lower(kDriverFolder));
+  EXPECT_EQ(pelmars[0].arguments, "");
+}
+
+TEST_F(InstallerEndToEndTest, PelmarRanOfAnotherTypeKeepsPelmarFromRunning) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kInstallerKey, 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const DWORD one = 1;
+  RegSetValueExA(key, kPelmarRanValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one),
+                 sizeof(one));
+  RegCloseKey(key);
+  EXPECT_EQ(RunKestrum(""), 0u);
+  EXPECT_EQ(Records("Halvo.exe").size(), 1u);
+  EXPECT_TRUE(Records("Pelmar.exe").empty());
+}
+
+TEST_F(InstallerEndToEndTest, RemovalWithTheDriverGoneRemovesKestrumsEntries) {
+  ASSERT_EQ(RunKestrum(""), 0u);
+  ASSERT_TRUE(KeyExists(kInstallerKey));
+
+  EXPECT_EQ(RunKestrum("/u"), 0u);
+  EXPECT_TRUE(ProcessesNamed("Quorix.exe").empty()) << "stopped and not started again";
+  EXPECT_FALSE(KeyExists(kServiceKey));
+  EXPECT_FALSE(KeyExists(kInstallerKey));
+  EXPECT_TRUE(KeyExists("SOFTWARE\\Norvik"));
+  EXPECT_FALSE(RegistryValue(kRunKey, kDetectorValue));
+  const std::vector<Record> setups = Records("Halvo.exe");
+  ASSERT_EQ(setups.size(), 2u);
+  EXPECT_EQ(setups[1].arguments, "/U");
+  EXPECT_EQ(Lower(setups[1].directory), Lower(kDriverFolder));
+}
+
+// A stable key cannot be created below a volatile one: the installer key cannot be made.
+TEST_F(InstallerEndToEndTest, WithoutItsKeyKestrumEndsWithOneAndTheDetectorStaysStopped) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Norvik", 0, nullptr, REG_OPTION_VOLATILE,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  HANDLE detector = Launch("\"" + Detector() + "\"", kDriverFolder);
+  ASSERT_NE(detector, nullptr);
+
+  EXPECT_EQ(RunKestrum(""), 1u);
+  EXPECT_EQ(WaitForSingleObject(detector, 0), WAIT_OBJECT_0);
+  CloseHandle(detector);
+  EXPECT_TRUE(ProcessesNamed("Quorix.exe").empty());
+  EXPECT_FALSE(KeyExists(kInstallerKey));
+  EXPECT_TRUE(Records("Halvo.exe").empty());
+}
+
+TEST_F(InstallerEndToEndTest, VideoStartsPelmarFromTheDriverFolderAndEndsAtOnce) {
+  Copy(PELMAR_STANDIN, std::string(kDriverFolder) + "\\Pelmar.exe");
+  Copy(VIDEO_EXE, elsewhere_ + "\\Video.exe");
+  EXPECT_EQ(RunToEnd("\"" + elsewhere_ + "\\Video.exe\" DEBUG", root_), 0u);
+  std::vector<Record> pelmars;
+  for (DWORD waited = 0; pelmars.empty() && waited < kRunTimeoutMs; waited += kPollMs) {
+    Sleep(kPollMs);
+    pelmars = Records("Pelmar.exe");
+  }
+  ASSERT_EQ(pelmars.size(), 1u);
+  EXPECT_EQ(Lower(pelmars[0].module), Lower(std::string(kDriverFolder) + "\\Pelmar.exe"));
+  EXPECT_EQ(Lower(pelmars[0].directory), Lower(kDriverFolder));
+  EXPECT_EQ(pelmars[0].arguments, "");
+}
+
+// ProcessControl on the real process list: two detectors, named in other letter cases.
+TEST_F(InstallerEndToEndTest, FindByNameHoldsTheLastMatchRegardlessOfCase) {
+  Copy(DETECTOR_STANDIN, elsewhere_ + "\\QUORIX.EXE");
+  HANDLE first = Launch("\"" + Detector() + "\"", kDriverFolder);
+  HANDLE second = Launch("\"" + elsewhere_ + "\\QUORIX.EXE\"", elsewhere_);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  const std::vector<DWORD> listed = ProcessesNamed("Quorix.exe");
+  ASSERT_EQ(listed.size(), 2u);
+
+  platform::Win32Processes processes;
+  platform::Win32Ui ui;
+  EXPECT_FALSE(ProcessControl::FindByName(processes, ui, "Quorix").HoldsProcess());
+  ProcessControl found = ProcessControl::FindByName(processes, ui, "qUORIX.exe");
+  ASSERT_TRUE(found.IsRunning());
+  found.Terminate();
+  EXPECT_TRUE(found.WaitForEnd(kRunTimeoutMs));
+  EXPECT_FALSE(found.IsRunning());
+  EXPECT_EQ(ProcessesNamed("Quorix.exe"), std::vector<DWORD>{listed.front()})
+      << "the later one in the list ended";
+  CloseHandle(first);
+  CloseHandle(second);
+}
+
+// The rule the simulated computer follows for a bare name: the starter's own folder, then its
+// current directory; the new process's current directory plays no part.
+TEST_F(InstallerEndToEndTest, ABareNameIsLookedForBesideTheStarterThenInItsCurrentDirectory) {
+  char module[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, module, MAX_PATH);
+  const std::string ownFolder = std::string(module).substr(0, std::string(module).rfind('\\'));
+  char saved[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, saved);
+  platform::Win32Processes processes;
+  auto startProbe = [&] {
+    auto started = processes.Start("SearchProbe.exe", root_, true);
+    if (started) {
+      processes.Close(started->process);
+      processes.Close(started->thread);
+    }
+    return started.has_value();
+  };
+
+  Copy(PELMAR_STANDIN, root_ + "\\SearchProbe.exe");
+  EXPECT_FALSE(startProbe()) << "not from the new process's directory";
+
+  Copy(PELMAR_STANDIN, elsewhere_ + "\\SearchProbe.exe");
+  ASSERT_TRUE(SetCurrentDirectoryA(elsewhere_.c_str()));
+  EXPECT_TRUE(startProbe());
+  Copy(PELMAR_STANDIN, ownFolder + "\\SearchProbe.exe");
+  EXPECT_TRUE(startProbe());
+  SetCurrentDirectoryA(saved);
+  DeleteFileA((ownFolder + "\\SearchProbe.exe").c_str());
+
+  const std::vector<Record> probes = Records("SearchProbe.exe");
+  ASSERT_EQ(probes.size(), 2u);
+  EXPECT_EQ(Lower(probes[0].module), Lower(elsewhere_ + "\\SearchProbe.exe"));
+  EXPECT_EQ(Lower(probes[1].module), Lower(ownFolder + "\\SearchProbe.exe"));
+  EXPECT_EQ(Lower(probes[1].directory), Lower(root_));
+}
+
+}  // namespace
+}  // namespace installer
