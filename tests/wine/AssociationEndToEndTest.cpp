@@ -17,6 +17,7 @@
 #include "driver/StateFile.h"
 #include "loader/resources/resource.h"
 #include "platform/win32/WindowsHeaders.h"
+#include "tests/wine/HostFiles.h"
 
 namespace wine_tests {
 namespace {
@@ -39,32 +40,7 @@ constexpr ULONGLONG kUnansweredAtLeastMs = 9500;
 constexpr ULONGLONG kUnansweredAtMostMs = 13000;
 constexpr double kPanelCentre = 0.5;
 
-std::string WindowsPath(std::string hostPath) {
-  for (char& c : hostPath) {
-    if (c == '/') c = '\\';
-  }
-  return "Z:" + hostPath;
-}
-
-std::string PelmarPath() {
-#ifdef PELMAR_EXE
-  return WindowsPath(PELMAR_EXE);
-#else
-  return "";
-#endif
-}
-
 std::string InjectorPath() { return WindowsPath(TOUCH_INJECTOR_EXE); }
-
-bool Exists(const std::string& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::optional<ULONGLONG> FileSize(const std::string& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
-  return (ULONGLONG{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
-}
 
 bool Inside(const RECT& rect, POINT point) {
   return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&

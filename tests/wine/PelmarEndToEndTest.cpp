@@ -8,6 +8,7 @@
 #include "driver/StateFile.h"
 #include "loader/resources/resource.h"
 #include "platform/win32/WindowsHeaders.h"
+#include "tests/wine/HostFiles.h"
 #include "tests/wine/WindowShot.h"
 
 namespace wine_tests {
@@ -37,32 +38,6 @@ constexpr DWORD kLoadTimeoutMs = 10000;
 // The load moves the bar from where the dialog put it by one step of 80 per screen.
 constexpr int kShownProgress = 10;
 constexpr int kOneScreenStep = 80;
-
-// Build folders are host paths; Wine shows the host's root as drive Z:.
-std::string WindowsPath(std::string hostPath) {
-  for (char& c : hostPath) {
-    if (c == '/') c = '\\';
-  }
-  return "Z:" + hostPath;
-}
-
-std::string PelmarPath() {
-#ifdef PELMAR_EXE
-  return WindowsPath(PELMAR_EXE);
-#else
-  return "";
-#endif
-}
-
-bool Exists(const std::string& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::optional<ULONGLONG> FileSize(const std::string& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
-  return (ULONGLONG{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
-}
 
 // The screen as a load onto the one display leaves it: 2 pixels inside the display, with the
 // configuration file's values.
