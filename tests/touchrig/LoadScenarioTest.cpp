@@ -359,7 +359,8 @@ TEST(LoadScenario, EveryMountedScreenEndsOnItsDisplay) {
   }
 }
 
-// 32 screens on 32 displays and nobody touching: 1024 prompts, almost three hours of waiting.
+// 32 screens on 32 displays and nobody touching: 1024 prompts, almost three hours of waiting,
+// in well under a second of real time (the run itself; writing its result file is not timed).
 TEST(LoadScenario, TheWorstCaseTakesHoursOfVirtualTimeAndLittleRealTime) {
   std::vector<json> displays;
   for (int i = 0; i < 32; ++i) {
@@ -367,17 +368,22 @@ TEST(LoadScenario, TheWorstCaseTakesHoursOfVirtualTimeAndLittleRealTime) {
                         {"rect", {1024 * i, 0, 1024 * (i + 1), 768}},
                         {"flags", i == 0 ? 1 : 0}});
   }
-  const auto start = std::chrono::steady_clock::now();
-  const Outcome o = RunRig(
+  const Rig rig = RigLoader::FromJson(
       {{"displays", displays}, {"driver", {{"screens", json(std::vector<json>(32, Screen()))}}}});
+  TemporaryFolder disk;
+  ProgramRun run(rig, sim::ProgramSetup::Kind::kPelmar, "", disk.path());
+  const auto start = std::chrono::steady_clock::now();
+  const RunOutcome outcome = run.Run();
   const auto realMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                           std::chrono::steady_clock::now() - start)
                           .count();
-  EXPECT_EQ(o.events("prompt").size(), 32u * 32u);
-  EXPECT_EQ(o.result["virtual_ms"], 32 * 40 + 2000 + 1024 * 10100);
+  EXPECT_EQ(run.computer().events().OfKind("prompt").size(), 32u * 32u);
+  EXPECT_EQ(outcome.virtual_ms, 32 * 40 + 2000 + 1024 * 10100);
+  // A generous bound that still catches a run that waits in real time.
+  EXPECT_LT(realMs, 5000);
   ::testing::Test::RecordProperty("real_ms", std::to_string(realMs));
-  std::printf("worst case: %.2f h of virtual time in %lld ms\n",
-              o.result["virtual_ms"].get<double>() / 3.6e6, static_cast<long long>(realMs));
+  std::printf("worst case: %.2f h of virtual time in %lld ms of real time\n",
+              static_cast<double>(outcome.virtual_ms) / 3.6e6, static_cast<long long>(realMs));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/win32/Win32Processes.h"
 #include "platform/win32/Win32Ui.h"
 #include "platform/win32/WindowsHeaders.h"
+#include "tests/wine/HostFiles.h"
 
 // clang-format off
 #include <tlhelp32.h>
@@ -23,14 +24,11 @@
 namespace installer {
 namespace {
 
+using wine_tests::WindowsPath;
+
 constexpr char kDriverFolder[] = "C:\\Program Files\\HalvoTouchWorks";
 constexpr DWORD kRunTimeoutMs = 30000;
 constexpr DWORD kPollMs = 20;
-
-std::string WindowsPath(std::string hostPath) {
-  std::replace(hostPath.begin(), hostPath.end(), '/', '\\');
-  return "Z:" + hostPath;
-}
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "driver/StateFile.h"
 #include "loader/resources/resource.h"
 #include "platform/win32/WindowsHeaders.h"
+#include "tests/wine/HostFiles.h"
 #include "tests/wine/WindowShot.h"
 
 namespace wine_tests {
@@ -15,33 +18,51 @@ constexpr char kCaption[] = "Norvik Optimized Configuration Loader";
 constexpr char kDialogClass[] = "#32770";
 constexpr char kDriverFolder[] = "C:\\Program Files\\HalvoTouchWorks";
 constexpr char kMarker[] = "C:\\Program Files\\HalvoTouchWorks\\Pelmar.ran";
-constexpr char kOneUsbFifteenInchScreen[] =
-    R"({"screen_info_result":0,"screens":[{"diagnostics":1,"size_answer":[48,36]}]})";
+constexpr char kConfigFile[] = "C:\\Program Files\\HalvoTouchWorks\\TOUCHCFG.TXT";
+// Its boundary and beep differ from what a load leaves, so a load shows in the file.
+constexpr char kOneUsbFifteenInchScreen[] = R"({"screen_info_result":0,"screens":[{
+  "diagnostics":1,"size_answer":[48,36],
+  "boundary":{"MaxX":1000,"MinX":10,"MaxY":700,"MinY":10,"Mode":1},
+  "beep":{"Function":0,"Frequency":800,"Duration":30}}]})";
+constexpr int32_t kConfiguredFrequency = 1234;
+constexpr int32_t kConfiguredHalvoDx = 0x0FA0;
+constexpr char kConfiguration[] =
+    "; written by the test\r\nFrequency=1234\r\n15USB_HALVODX=0FA0\r\n15USB_HALVODY=0F80\r\n";
 constexpr DWORD kAppearTimeoutMs = 10000;
 constexpr DWORD kEndTimeoutMs = 10000;
 constexpr DWORD kPollMs = 20;
 constexpr int kStartAttempts = 3;
 constexpr DWORD kStartRetryMs = 500;
 constexpr DWORD kPastTheLoadDelayMs = 2500;
+constexpr DWORD kLoadTimeoutMs = 10000;
+// The load moves the bar from where the dialog put it by one step of 80 per screen.
+constexpr int kShownProgress = 10;
+constexpr int kOneScreenStep = 80;
 
-// Build folders are host paths; Wine shows the host's root as drive Z:.
-std::string WindowsPath(std::string hostPath) {
-  for (char& c : hostPath) {
-    if (c == '/') c = '\\';
-  }
-  return "Z:" + hostPath;
+// The screen as a load onto the one display leaves it: 2 pixels inside the display, with the
+// configuration file's values.
+void ExpectConfiguredForTheScreen(const sim::ScreenSetup& screen) {
+  const int32_t width = GetSystemMetrics(SM_CXSCREEN);
+  const int32_t height = GetSystemMetrics(SM_CYSCREEN);
+  EXPECT_EQ(screen.boundary.MinX, 2);
+  EXPECT_EQ(screen.boundary.MaxX, width - 2);
+  EXPECT_EQ(screen.boundary.MinY, 2);
+  EXPECT_EQ(screen.boundary.MaxY, height - 2);
+  EXPECT_EQ(screen.boundary.Mode, 2);
+  EXPECT_EQ(screen.calibration.Active, 1);
+  EXPECT_EQ(screen.calibration.Mode, 2);
+  EXPECT_EQ(screen.calibration.ResolutionX, width);
+  EXPECT_EQ(screen.calibration.ResolutionY, height);
+  EXPECT_EQ(screen.calibration.HalvoDx, kConfiguredHalvoDx);
+  EXPECT_EQ(screen.beep.Frequency, kConfiguredFrequency);
 }
 
-std::string PelmarPath() {
-#ifdef PELMAR_EXE
-  return WindowsPath(PELMAR_EXE);
-#else
-  return "";
-#endif
-}
-
-bool Exists(const std::string& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+void ExpectUntouched(const sim::ScreenSetup& screen) {
+  EXPECT_EQ(screen.boundary.MinX, 10);
+  EXPECT_EQ(screen.boundary.MaxX, 1000);
+  EXPECT_EQ(screen.boundary.Mode, 1);
+  EXPECT_EQ(screen.calibration.Active, 0);
+  EXPECT_EQ(screen.beep.Frequency, 800);
 }
 
 void WriteFile(const std::string& path, const std::string& content) {
@@ -69,6 +90,7 @@ class PelmarEndToEndTest : public ::testing::Test {
 
     CreateDirectoryA(kDriverFolder, nullptr);
     ASSERT_NO_FATAL_FAILURE(WriteFile(kMarker, "left from an earlier run"));
+    ASSERT_NO_FATAL_FAILURE(WriteFile(kConfigFile, kConfiguration));
   }
 
   void TearDown() override {
@@ -81,6 +103,7 @@ class PelmarEndToEndTest : public ::testing::Test {
       CloseHandle(process_.hThread);
     }
     DeleteFileA(kMarker);
+    DeleteFileA(kConfigFile);
     if (!driverState_.empty()) DeleteFileA(driverState_.c_str());
   }
 
@@ -118,6 +141,13 @@ class PelmarEndToEndTest : public ::testing::Test {
 
   bool WaitForEnd() {
     return WaitForSingleObject(process_.hProcess, kEndTimeoutMs) == WAIT_OBJECT_0;
+  }
+
+  // The driver's only screen as the state file holds it now.
+  std::optional<sim::ScreenSetup> DriverScreen() const {
+    std::optional<sim::DriverSetup> state = driver::StateFile(driverState_).Load();
+    if (!state || state->screens.size() != 1) return std::nullopt;
+    return state->screens[0];
   }
 
   std::string pelmar_;
@@ -161,6 +191,9 @@ TEST_F(PelmarEndToEndTest, DebugShowsTheServiceButtonsAndWaitsForTheUser) {
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
   EXPECT_TRUE(WaitForEnd()) << "Pelmar did not end after Cancel";
   EXPECT_FALSE(Exists(kMarker)) << "no load ran, so no marker";
+  const std::optional<sim::ScreenSetup> screen = DriverScreen();
+  ASSERT_TRUE(screen.has_value()) << "unreadable driver state " << driverState_;
+  ExpectUntouched(*screen);
 }
 
 TEST_F(PelmarEndToEndTest, WithoutOptionsItEndsByItselfAfterTwoSeconds) {
@@ -175,7 +208,54 @@ TEST_F(PelmarEndToEndTest, WithoutOptionsItEndsByItselfAfterTwoSeconds) {
   const ULONGLONG ran = GetTickCount64() - shown;
   EXPECT_GE(ran, 1500u) << "the load waits for its two-second timer";
   EXPECT_LE(ran, 6000u);
-  EXPECT_FALSE(Exists(kMarker)) << "the timer ends the dialog; no load has run to leave a marker";
+  EXPECT_EQ(FileSize(kMarker), std::optional<ULONGLONG>(0)) << "the load leaves an empty marker";
+  const std::optional<sim::ScreenSetup> screen = DriverScreen();
+  ASSERT_TRUE(screen.has_value()) << "unreadable driver state " << driverState_;
+  ExpectConfiguredForTheScreen(*screen);
+}
+
+// A press where the button is on the screen, as a user's click arrives.
+void ClickAt(POINT desktop) {
+  SetCursorPos(desktop.x, desktop.y);
+  INPUT inputs[2]{};
+  inputs[0].type = INPUT_MOUSE;
+  inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[1].type = INPUT_MOUSE;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, inputs, sizeof(INPUT));
+}
+
+TEST_F(PelmarEndToEndTest, DebugLoadButtonLoadsAndTheDialogStays) {
+  ASSERT_NO_FATAL_FAILURE(Start("DEBUG"));
+  HWND dialog = WaitForMainDialog();
+  ASSERT_NE(dialog, nullptr) << "no main dialog within " << kAppearTimeoutMs << " ms";
+  WaitForInputIdle(process_.hProcess, kAppearTimeoutMs);
+  ASSERT_FALSE(Exists(kMarker));
+  std::optional<sim::ScreenSetup> screen = DriverScreen();
+  ASSERT_TRUE(screen.has_value());
+  ExpectUntouched(*screen);
+
+  RECT button{};
+  ASSERT_TRUE(GetWindowRect(GetDlgItem(dialog, IDC_LOAD_BUTTON), &button));
+  ClickAt({(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+
+  const ULONGLONG deadline = GetTickCount64() + kLoadTimeoutMs;
+  while (!Exists(kMarker) && GetTickCount64() < deadline) Sleep(kPollMs);
+  ASSERT_TRUE(Exists(kMarker)) << "the click ran no load within " << kLoadTimeoutMs << " ms";
+  EXPECT_EQ(FileSize(kMarker), std::optional<ULONGLONG>(0));
+  screen = DriverScreen();
+  ASSERT_TRUE(screen.has_value());
+  ExpectConfiguredForTheScreen(*screen);
+
+  // The technician's load leaves the dialog up, its bar one step on from where it stood.
+  EXPECT_EQ(WaitForSingleObject(process_.hProcess, kPastTheLoadDelayMs), WAIT_TIMEOUT);
+  EXPECT_TRUE(IsWindowVisible(dialog));
+  EXPECT_EQ(SendDlgItemMessageA(dialog, IDC_LOAD_PROGRESS, PBM_GETPOS, 0, 0),
+            kShownProgress + kOneScreenStep);
+
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  EXPECT_TRUE(WaitForEnd()) << "Pelmar did not end after Cancel";
+  EXPECT_TRUE(Exists(kMarker)) << "closing the dialog keeps the marker";
 }
 
 }  // namespace

@@ -23,13 +23,6 @@ PelmarProcess::~PelmarProcess() {
   CloseHandle(process_.hThread);
 }
 
-std::string PelmarProcess::WindowsPath(std::string hostPath) {
-  for (char& c : hostPath) {
-    if (c == '/') c = '\\';
-  }
-  return "Z:" + hostPath;
-}
-
 bool PelmarProcess::Start(const std::string& exe, const std::string& arguments) {
   std::string commandLine = "\"" + exe + "\"";
   if (!arguments.empty()) commandLine += " " + arguments;

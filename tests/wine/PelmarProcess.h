@@ -15,9 +15,6 @@ class PelmarProcess {
   PelmarProcess(const PelmarProcess&) = delete;
   PelmarProcess& operator=(const PelmarProcess&) = delete;
 
-  // Build folders are host paths; Wine shows the host's root as drive Z:.
-  static std::string WindowsPath(std::string hostPath);
-
   // False when Pelmar could not be started.
   bool Start(const std::string& exe, const std::string& arguments);
   // The process's visible dialog with that caption (a dialog becomes visible only after its

@@ -12,6 +12,7 @@
 #include "driver/StateFile.h"
 #include "loader/resources/resource.h"
 #include "platform/win32/WindowsHeaders.h"
+#include "tests/wine/HostFiles.h"
 #include "tests/wine/PelmarProcess.h"
 
 namespace wine_tests {
@@ -21,14 +22,6 @@ constexpr char kMainCaption[] = "Norvik Optimized Configuration Loader";
 constexpr char kReportCaption[] = "Touch Environment Information";
 constexpr char kAlignmentCaption[] = "Video Alignment Adjustment";
 constexpr DWORD kAppearTimeoutMs = 10000;
-
-std::string PelmarPath() {
-#ifdef PELMAR_EXE
-  return PelmarProcess::WindowsPath(PELMAR_EXE);
-#else
-  return "";
-#endif
-}
 
 sim::ScreenSetup Screen(int32_t diagnostics, uint8_t width, uint8_t height, int32_t offsetX) {
   sim::ScreenSetup screen;
@@ -94,7 +87,7 @@ class ServiceDialogsTest : public ::testing::Test {
     ASSERT_TRUE(pelmar_.Start(PelmarPath(), "DEBUG"));
     main_ = pelmar_.WaitForDialog(kMainCaption, kAppearTimeoutMs);
     ASSERT_NE(main_, nullptr) << "no main dialog";
-    const std::string artifacts = PelmarProcess::WindowsPath(SUITE_ARTIFACT_DIR);
+    const std::string artifacts = WindowsPath(SUITE_ARTIFACT_DIR);
     CreateDirectoryA(artifacts.c_str(), nullptr);
     artifacts_ = artifacts + "\\";
   }

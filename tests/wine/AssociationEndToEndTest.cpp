@@ -1,0 +1,447 @@
+// The real Pelmar.exe on several monitors: it asks which touch screen sits on which display, and
+// the driver kit's injector answers each prompt by touching the screen mounted on the prompted
+// display, through the driver's current boundaries, as a person and the real driver would.
+//
+// The test's first argument is the number of monitors the runner laid out.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/StateFile.h"
+#include "loader/resources/resource.h"
+#include "platform/win32/WindowsHeaders.h"
+#include "tests/wine/HostFiles.h"
+
+namespace wine_tests {
+namespace {
+
+int g_monitorCount = 0;
+
+constexpr char kDriverFolder[] = "C:\\Program Files\\HalvoTouchWorks";
+constexpr char kMarker[] = "C:\\Program Files\\HalvoTouchWorks\\Pelmar.ran";
+constexpr char kMultipleDisplaysCaption[] = "Configuring multiple display monitors...";
+constexpr DWORD kPollMs = 20;
+constexpr int kStartAttempts = 3;
+constexpr DWORD kStartRetryMs = 500;
+constexpr DWORD kInjectorTimeoutMs = 10000;
+// A prompt ends by itself after ten seconds; one answered ends at once.
+constexpr ULONGLONG kPromptEndTimeoutMs = 15000;
+constexpr ULONGLONG kRunTimeoutMs = 60000;
+constexpr ULONGLONG kPlacedTimeoutMs = 2000;
+constexpr DWORD kPressArrivesMs = 2000;
+constexpr ULONGLONG kUnansweredAtLeastMs = 9500;
+constexpr ULONGLONG kUnansweredAtMostMs = 13000;
+constexpr double kPanelCentre = 0.5;
+
+std::string InjectorPath() { return WindowsPath(TOUCH_INJECTOR_EXE); }
+
+bool Inside(const RECT& rect, POINT point) {
+  return point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
+         point.y < rect.bottom;
+}
+
+// In the order Windows enumerates them, which is the order of Pelmar's display table.
+std::vector<RECT> MonitorRects() {
+  std::vector<RECT> rects;
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR, HDC, LPRECT rect, LPARAM list) -> BOOL {
+        reinterpret_cast<std::vector<RECT>*>(list)->push_back(*rect);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&rects));
+  return rects;
+}
+
+// Wine now and then refuses a start right after another process ended (internal error 1359).
+bool StartProcess(std::string commandLine, PROCESS_INFORMATION& process) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof(startup);
+  for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
+    if (attempt > 0) Sleep(kStartRetryMs);
+    if (CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                       &startup, &process)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The injector's exit code, or nothing when it could not be run to its end.
+std::optional<DWORD> RunInjector(const std::string& arguments) {
+  PROCESS_INFORMATION process{};
+  if (!StartProcess("\"" + InjectorPath() + "\" " + arguments, process)) return std::nullopt;
+  std::optional<DWORD> result;
+  // Pump while waiting, so a window of this thread can take the press.
+  const ULONGLONG deadline = GetTickCount64() + kInjectorTimeoutMs;
+  while (GetTickCount64() < deadline) {
+    const DWORD wait = MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, kPollMs, QS_ALLINPUT);
+    if (wait == WAIT_OBJECT_0) {
+      DWORD code = 0;
+      if (GetExitCodeProcess(process.hProcess, &code)) result = code;
+      break;
+    }
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  }
+  if (!result) TerminateProcess(process.hProcess, 1);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return result;
+}
+
+// Lets this thread's windows take what arrived until `done` holds or the time is up.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  while (!done() && GetTickCount64() < deadline) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, kPollMs, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  }
+  return done();
+}
+
+std::string InjectorArguments(int screen, double u, double v) {
+  return std::to_string(screen) + " " + std::to_string(u) + " " + std::to_string(v);
+}
+
+// A visible top-level window of one process that holds a control with the given id.
+HWND FindWindowOf(DWORD processId, int control) {
+  struct Search {
+    DWORD processId;
+    int control;
+    HWND found;
+  } search{processId, control, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner != s.processId || !IsWindowVisible(window)) return TRUE;
+        if (GetDlgItem(window, s.control) == nullptr) return TRUE;
+        s.found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::string WindowText(HWND window) {
+  char text[256] = {};
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+// One touch prompt as the watcher saw it.
+struct PromptSeen {
+  int display = -1;  // the monitor the prompt window covered exactly, or -1
+  ULONGLONG shownMs = 0;
+  ULONGLONG endedMs = 0;
+  bool ended = false;
+  std::optional<int> touchedScreen;
+  std::optional<DWORD> injectorExit;
+  // The main dialog meanwhile.
+  std::string caption;
+  bool mainEnabled = true;
+  POINT mainCentre{};
+};
+
+class AssociationEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pelmar_ = PelmarPath();
+    if (pelmar_.empty() || !Exists(pelmar_)) GTEST_SKIP() << "Pelmar.exe is not built";
+    monitors_ = MonitorRects();
+    ASSERT_EQ(static_cast<int>(monitors_.size()), g_monitorCount)
+        << "the runner did not lay out the monitors asked for";
+
+    std::string temp(MAX_PATH + 1, '\0');
+    temp.resize(GetTempPathA(static_cast<DWORD>(temp.size()), temp.data()));
+    driverState_ = temp + "pelmar-association-driver.json";
+    ASSERT_TRUE(
+        SetEnvironmentVariableA(driver::StateFile::kEnvironmentVariable, driverState_.c_str()));
+    CreateDirectoryA(kDriverFolder, nullptr);
+    HANDLE marker = CreateFileA(kMarker, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(marker, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(marker, "old", 3, &written, nullptr);
+    CloseHandle(marker);
+  }
+
+  void TearDown() override {
+    if (process_.hProcess != nullptr) {
+      if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(process_.hProcess, 1);
+        WaitForSingleObject(process_.hProcess, 10000);
+      }
+      CloseHandle(process_.hProcess);
+      CloseHandle(process_.hThread);
+    }
+    DeleteFileA(kMarker);
+    if (!driverState_.empty()) DeleteFileA(driverState_.c_str());
+  }
+
+  // Identified 15-inch USB screens, each with a full-size boundary no load would leave.
+  void WriteDriverState(int screens) {
+    sim::DriverSetup setup;
+    for (int i = 0; i < screens; ++i) {
+      sim::ScreenSetup screen;
+      screen.diagnostics = 1;
+      screen.size_answer = std::array<uint8_t, 2>{48, 36};
+      screen.boundary.MinX = 0;
+      screen.boundary.MaxX = 4095;
+      screen.boundary.MinY = 0;
+      screen.boundary.MaxY = 4095;
+      screen.boundary.Mode = 1;
+      setup.screens.push_back(screen);
+    }
+    ASSERT_TRUE(driver::StateFile(driverState_).Save(setup));
+  }
+
+  std::optional<sim::DriverSetup> DriverState() const {
+    return driver::StateFile(driverState_).Load();
+  }
+
+  // Runs Pelmar without options and answers its prompts until it ends: a prompt on display p
+  // gets a touch at the panel centre of screenOn(p), when that names one.
+  std::vector<PromptSeen> RunPelmar(const std::function<std::optional<int>(int)>& screenOn) {
+    std::vector<PromptSeen> prompts;
+    const std::string commandLine = "\"" + pelmar_ + "\"";
+    if (!StartProcess(commandLine, process_)) {
+      ADD_FAILURE() << "CreateProcessA failed with " << GetLastError();
+      return prompts;
+    }
+    const ULONGLONG deadline = GetTickCount64() + kRunTimeoutMs;
+    while (WaitForSingleObject(process_.hProcess, kPollMs) == WAIT_TIMEOUT) {
+      if (GetTickCount64() >= deadline) {
+        ADD_FAILURE() << "Pelmar did not end within " << kRunTimeoutMs << " ms";
+        break;
+      }
+      HWND prompt = FindWindowOf(process_.dwProcessId, IDC_PROMPT_TEXT);
+      if (prompt == nullptr) continue;
+      prompts.push_back(Watch(prompt, screenOn));
+    }
+    return prompts;
+  }
+
+  PromptSeen Watch(HWND prompt, const std::function<std::optional<int>(int)>& screenOn) {
+    PromptSeen seen;
+    seen.shownMs = GetTickCount64();
+    // The prompt covers its display from its initialisation on; allow a moment all the same.
+    const ULONGLONG placed = seen.shownMs + kPlacedTimeoutMs;
+    while (seen.display < 0 && GetTickCount64() < placed && IsWindow(prompt)) {
+      RECT rect{};
+      GetWindowRect(prompt, &rect);
+      for (size_t p = 0; p < monitors_.size(); ++p) {
+        if (EqualRect(&rect, &monitors_[p])) seen.display = static_cast<int>(p);
+      }
+      if (seen.display < 0) Sleep(kPollMs);
+    }
+    if (HWND main = FindWindowOf(process_.dwProcessId, IDC_LOAD_PROGRESS)) {
+      seen.caption = WindowText(main);
+      seen.mainEnabled = IsWindowEnabled(main) != 0;
+      RECT mainRect{};
+      GetWindowRect(main, &mainRect);
+      seen.mainCentre = {(mainRect.left + mainRect.right) / 2,
+                         (mainRect.top + mainRect.bottom) / 2};
+    }
+    if (seen.display >= 0) seen.touchedScreen = screenOn(seen.display);
+    if (seen.touchedScreen) {
+      seen.injectorExit =
+          RunInjector(InjectorArguments(*seen.touchedScreen, kPanelCentre, kPanelCentre));
+    }
+    const ULONGLONG deadline = seen.shownMs + kPromptEndTimeoutMs;
+    while (GetTickCount64() < deadline) {
+      if (!IsWindow(prompt) || !IsWindowVisible(prompt)) {
+        seen.ended = true;
+        seen.endedMs = GetTickCount64();
+        break;
+      }
+      Sleep(kPollMs);
+    }
+    return seen;
+  }
+
+  // A display's rectangle less 2 pixels on every side, as the load aligns a screen to it.
+  static void ExpectAlignedTo(const sim::ScreenSetup& screen, const RECT& display) {
+    EXPECT_EQ(screen.boundary.MinX, display.left + 2);
+    EXPECT_EQ(screen.boundary.MaxX, display.right - 2);
+    EXPECT_EQ(screen.boundary.MinY, display.top + 2);
+    EXPECT_EQ(screen.boundary.MaxY, display.bottom - 2);
+    EXPECT_EQ(screen.boundary.Mode, 2);
+    EXPECT_EQ(screen.calibration.Active, 1);
+    EXPECT_EQ(screen.calibration.PositionX, display.left);
+    EXPECT_EQ(screen.calibration.ResolutionX, display.right - display.left);
+  }
+
+  void ExpectEmptyMarker() {
+    EXPECT_EQ(FileSize(kMarker), std::optional<ULONGLONG>(0)) << "the load leaves an empty marker";
+  }
+
+  // While display p is prompted the main dialog waits, disabled, on another display.
+  void ExpectMainDialogAside(const PromptSeen& seen) {
+    const size_t aside = static_cast<size_t>(std::abs(seen.display - 1));
+    EXPECT_EQ(seen.caption, kMultipleDisplaysCaption);
+    EXPECT_FALSE(seen.mainEnabled);
+    EXPECT_TRUE(Inside(monitors_[aside], seen.mainCentre))
+        << "main dialog centred at " << seen.mainCentre.x << "," << seen.mainCentre.y
+        << ", not on display " << aside;
+  }
+
+  std::string pelmar_;
+  std::string driverState_;
+  std::vector<RECT> monitors_;
+  PROCESS_INFORMATION process_{};
+};
+
+TEST_F(AssociationEndToEndTest, EveryScreenEndsOnTheDisplayItIsMountedOn) {
+  // Screen i on display i + 1, the last on the primary: no screen sits on the display of its own
+  // index, so only the touches can tell them apart.
+  const int count = static_cast<int>(monitors_.size());
+  const auto mountedOn = [count](int screen) { return (screen + 1) % count; };
+  ASSERT_NO_FATAL_FAILURE(WriteDriverState(count));
+
+  const std::vector<PromptSeen> prompts = RunPelmar([&](int display) -> std::optional<int> {
+    for (int screen = 0; screen < count; ++screen) {
+      if (mountedOn(screen) == display) return screen;
+    }
+    return std::nullopt;
+  });
+
+  // Every first touch finds its screen, so each turn takes the next free display.
+  ASSERT_EQ(prompts.size(), monitors_.size());
+  for (size_t i = 0; i < prompts.size(); ++i) {
+    SCOPED_TRACE("prompt " + std::to_string(i));
+    EXPECT_EQ(prompts[i].display, static_cast<int>(i));
+    EXPECT_TRUE(prompts[i].touchedScreen.has_value());
+    EXPECT_EQ(prompts[i].injectorExit, std::optional<DWORD>(0));
+    EXPECT_TRUE(prompts[i].ended);
+    if (prompts[i].display >= 0) ExpectMainDialogAside(prompts[i]);
+  }
+
+  ExpectEmptyMarker();
+  const std::optional<sim::DriverSetup> state = DriverState();
+  ASSERT_TRUE(state.has_value());
+  ASSERT_EQ(state->screens.size(), monitors_.size());
+  for (int screen = 0; screen < count; ++screen) {
+    SCOPED_TRACE("screen " + std::to_string(screen));
+    ExpectAlignedTo(state->screens[static_cast<size_t>(screen)],
+                    monitors_[static_cast<size_t>(mountedOn(screen))]);
+  }
+}
+
+TEST_F(AssociationEndToEndTest, AnUnansweredPromptEndsAfterTenSecondsAndTheNextDisplayIsAsked) {
+  // One screen, on display 1; nobody answers the prompt on display 0.
+  ASSERT_NO_FATAL_FAILURE(WriteDriverState(1));
+  const std::vector<PromptSeen> prompts =
+      RunPelmar([](int display) { return display == 1 ? std::optional<int>(0) : std::nullopt; });
+
+  ASSERT_EQ(prompts.size(), 2u);
+  EXPECT_EQ(prompts[0].display, 0);
+  EXPECT_FALSE(prompts[0].touchedScreen.has_value());
+  ASSERT_TRUE(prompts[0].ended);
+  const ULONGLONG unanswered = prompts[0].endedMs - prompts[0].shownMs;
+  EXPECT_GE(unanswered, kUnansweredAtLeastMs);
+  EXPECT_LE(unanswered, kUnansweredAtMostMs);
+  EXPECT_EQ(prompts[1].display, 1);
+  EXPECT_EQ(prompts[1].injectorExit, std::optional<DWORD>(0));
+  EXPECT_TRUE(prompts[1].ended);
+  EXPECT_LT(prompts[1].endedMs - prompts[1].shownMs, kUnansweredAtLeastMs)
+      << "the touch ends the prompt";
+
+  ExpectEmptyMarker();
+  const std::optional<sim::DriverSetup> state = DriverState();
+  ASSERT_TRUE(state.has_value());
+  ASSERT_EQ(state->screens.size(), 1u);
+  ExpectAlignedTo(state->screens[0], monitors_[1]);
+}
+
+// A window of this thread holding the capture: it sees a press anywhere on the desktop.
+class PressCatcher {
+ public:
+  PressCatcher() {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = Procedure;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = kClass;
+    RegisterClassA(&windowClass);
+    window_ = CreateWindowExA(WS_EX_TOPMOST, kClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
+                              nullptr, nullptr, windowClass.hInstance, nullptr);
+    SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetCapture(window_);
+  }
+  ~PressCatcher() {
+    ReleaseCapture();
+    DestroyWindow(window_);
+  }
+  PressCatcher(const PressCatcher&) = delete;
+  PressCatcher& operator=(const PressCatcher&) = delete;
+
+  HWND Window() const { return window_; }
+  // The desktop point of the first left press, once one came.
+  std::optional<POINT> Pressed() const { return pressed_; }
+
+ private:
+  static constexpr char kClass[] = "InjectorPressCatcher";
+
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    auto* self = reinterpret_cast<PressCatcher*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (self != nullptr && message == WM_LBUTTONDOWN && !self->pressed_) {
+      POINT point{static_cast<int16_t>(LOWORD(l)), static_cast<int16_t>(HIWORD(l))};
+      ClientToScreen(window, &point);
+      self->pressed_ = point;
+    }
+    return DefWindowProcA(window, message, w, l);
+  }
+
+  HWND window_ = nullptr;
+  std::optional<POINT> pressed_;
+};
+
+TEST_F(AssociationEndToEndTest, TheInjectorPressesInsideTheScreensCurrentBoundary) {
+  sim::DriverSetup setup;
+  setup.screens.resize(2);
+  // Screen 1 on the monitor left of the primary; a third of its width is not a whole pixel, and
+  // the point is cut toward zero: -1200 + 333.3 gives -866.
+  setup.screens[1].boundary.MinX = -1200;
+  setup.screens[1].boundary.MaxX = -200;
+  setup.screens[1].boundary.MinY = 100;
+  setup.screens[1].boundary.MaxY = 900;
+  ASSERT_TRUE(driver::StateFile(driverState_).Save(setup));
+
+  PressCatcher catcher;
+  ASSERT_NE(catcher.Window(), nullptr);
+  EXPECT_EQ(RunInjector("1 0.3333 0.75"), std::optional<DWORD>(0));
+  ASSERT_TRUE(PumpUntil([&] { return catcher.Pressed().has_value(); }, kPressArrivesMs))
+      << "no press reached the capturing window";
+  EXPECT_EQ(catcher.Pressed()->x, -866);
+  EXPECT_EQ(catcher.Pressed()->y, 700);
+
+  // Failures say so in the exit code.
+  for (const std::string arguments :
+       {"2 0.5 0.5", "1 half 0.5", "1 0.5", "0 0.5 0.5 C:\\no-such-folder\\state.json"}) {
+    SCOPED_TRACE(arguments);
+    const std::optional<DWORD> code = RunInjector(arguments);
+    ASSERT_TRUE(code.has_value()) << "the injector did not run to its end";
+    EXPECT_NE(*code, 0u);
+  }
+  // The state file may also be named on the command line.
+  EXPECT_EQ(RunInjector("0 0.5 0.5 \"" + driverState_ + "\""), std::optional<DWORD>(0));
+}
+
+}  // namespace
+}  // namespace wine_tests
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (argc > 1) wine_tests::g_monitorCount = std::atoi(argv[1]);
+  return RUN_ALL_TESTS();
+}
