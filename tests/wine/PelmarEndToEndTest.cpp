@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -9,13 +10,12 @@
 #include "loader/resources/resource.h"
 #include "platform/win32/WindowsHeaders.h"
 #include "tests/wine/HostFiles.h"
-#include "tests/wine/WindowShot.h"
+#include "tests/wine/PelmarProcess.h"
 
 namespace wine_tests {
 namespace {
 
 constexpr char kCaption[] = "Norvik Optimized Configuration Loader";
-constexpr char kDialogClass[] = "#32770";
 constexpr char kDriverFolder[] = "C:\\Program Files\\HalvoTouchWorks";
 constexpr char kMarker[] = "C:\\Program Files\\HalvoTouchWorks\\Pelmar.ran";
 constexpr char kConfigFile[] = "C:\\Program Files\\HalvoTouchWorks\\TOUCHCFG.TXT";
@@ -31,8 +31,6 @@ constexpr char kConfiguration[] =
 constexpr DWORD kAppearTimeoutMs = 10000;
 constexpr DWORD kEndTimeoutMs = 10000;
 constexpr DWORD kPollMs = 20;
-constexpr int kStartAttempts = 3;
-constexpr DWORD kStartRetryMs = 500;
 constexpr DWORD kPastTheLoadDelayMs = 2500;
 constexpr DWORD kLoadTimeoutMs = 10000;
 // The load moves the bar from where the dialog put it by one step of 80 per screen.
@@ -94,54 +92,21 @@ class PelmarEndToEndTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (process_.hProcess != nullptr) {
-      if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-        TerminateProcess(process_.hProcess, 1);
-        WaitForSingleObject(process_.hProcess, kEndTimeoutMs);
-      }
-      CloseHandle(process_.hProcess);
-      CloseHandle(process_.hThread);
-    }
+    process_.reset();  // a Pelmar still running is ended first
     DeleteFileA(kMarker);
     DeleteFileA(kConfigFile);
     if (!driverState_.empty()) DeleteFileA(driverState_.c_str());
   }
 
   void Start(const std::string& arguments) {
-    std::string commandLine = "\"" + pelmar_ + "\"";
-    if (!arguments.empty()) commandLine += " " + arguments;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
-    // Wine now and then refuses a start right after another process ended (internal error
-    // 1359); a few more tries tell that apart from a program that cannot start.
-    bool started = false;
-    for (int attempt = 0; attempt < kStartAttempts && !started; ++attempt) {
-      if (attempt > 0) Sleep(kStartRetryMs);
-      started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &process_) != 0;
-    }
-    ASSERT_TRUE(started) << "CreateProcessA failed with " << GetLastError();
+    process_ = std::make_unique<PelmarProcess>();
+    ASSERT_TRUE(process_->Start(pelmar_, arguments))
+        << "CreateProcessA failed with " << GetLastError();
   }
 
-  // Pelmar's main dialog once it is up: found by class and caption, made by our child, and
-  // visible, which a dialog becomes only after its initialisation.
-  HWND WaitForMainDialog() {
-    const ULONGLONG deadline = GetTickCount64() + kAppearTimeoutMs;
-    while (GetTickCount64() < deadline) {
-      HWND dialog = FindWindowA(kDialogClass, kCaption);
-      DWORD owner = 0;
-      if (dialog != nullptr) GetWindowThreadProcessId(dialog, &owner);
-      if (dialog != nullptr && owner == process_.dwProcessId && IsWindowVisible(dialog)) {
-        return dialog;
-      }
-      if (WaitForSingleObject(process_.hProcess, kPollMs) == WAIT_OBJECT_0) return nullptr;
-    }
-    return nullptr;
-  }
+  HWND WaitForMainDialog() { return process_->WaitForDialog(kCaption, kAppearTimeoutMs); }
 
-  bool WaitForEnd() {
-    return WaitForSingleObject(process_.hProcess, kEndTimeoutMs) == WAIT_OBJECT_0;
-  }
+  bool WaitForEnd() { return process_->WaitForEnd(kEndTimeoutMs); }
 
   // The driver's only screen as the state file holds it now.
   std::optional<sim::ScreenSetup> DriverScreen() const {
@@ -152,7 +117,7 @@ class PelmarEndToEndTest : public ::testing::Test {
 
   std::string pelmar_;
   std::string driverState_;
-  PROCESS_INFORMATION process_{};
+  std::unique_ptr<PelmarProcess> process_;
 };
 
 bool ControlVisible(HWND dialog, int id) {
@@ -172,18 +137,13 @@ TEST_F(PelmarEndToEndTest, DebugShowsTheServiceButtonsAndWaitsForTheUser) {
   EXPECT_EQ(SendDlgItemMessageA(dialog, IDC_LOAD_PROGRESS, PBM_GETPOS, 0, 0), 10);
   EXPECT_FALSE(Exists(kMarker)) << "the dialog deletes the marker when it starts";
 
-  // Painted, and Pelmar back in its message loop, before the shot.
-  RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  WaitForInputIdle(process_.hProcess, kAppearTimeoutMs);
-  WindowShot shot(dialog);
-  EXPECT_GT(shot.Width(), 0);
-  EXPECT_GT(shot.DistinctColours(), 2u) << "the shot shows more than a blank window";
   const std::string artifacts = WindowsPath(SUITE_ARTIFACT_DIR);
   CreateDirectoryA(artifacts.c_str(), nullptr);
-  EXPECT_TRUE(shot.Save(artifacts + "\\pelmar-debug.bmp"));
+  EXPECT_TRUE(process_->SaveShot(dialog, artifacts + "\\pelmar-debug.bmp"))
+      << "no shot, or one of a blank window";
 
   // Past the moment the load would start and end the dialog without DEBUG.
-  EXPECT_EQ(WaitForSingleObject(process_.hProcess, kPastTheLoadDelayMs), WAIT_TIMEOUT)
+  EXPECT_FALSE(process_->WaitForEnd(kPastTheLoadDelayMs))
       << "in debug mode nothing happens until a button is clicked";
   EXPECT_TRUE(IsWindow(dialog));
   EXPECT_EQ(SendDlgItemMessageA(dialog, IDC_LOAD_PROGRESS, PBM_GETPOS, 0, 0), 10);
@@ -229,7 +189,7 @@ TEST_F(PelmarEndToEndTest, DebugLoadButtonLoadsAndTheDialogStays) {
   ASSERT_NO_FATAL_FAILURE(Start("DEBUG"));
   HWND dialog = WaitForMainDialog();
   ASSERT_NE(dialog, nullptr) << "no main dialog within " << kAppearTimeoutMs << " ms";
-  WaitForInputIdle(process_.hProcess, kAppearTimeoutMs);
+  process_->WaitUntilIdle(kAppearTimeoutMs);
   ASSERT_FALSE(Exists(kMarker));
   std::optional<sim::ScreenSetup> screen = DriverScreen();
   ASSERT_TRUE(screen.has_value());
@@ -248,7 +208,7 @@ TEST_F(PelmarEndToEndTest, DebugLoadButtonLoadsAndTheDialogStays) {
   ExpectConfiguredForTheScreen(*screen);
 
   // The technician's load leaves the dialog up, its bar one step on from where it stood.
-  EXPECT_EQ(WaitForSingleObject(process_.hProcess, kPastTheLoadDelayMs), WAIT_TIMEOUT);
+  EXPECT_FALSE(process_->WaitForEnd(kPastTheLoadDelayMs));
   EXPECT_TRUE(IsWindowVisible(dialog));
   EXPECT_EQ(SendDlgItemMessageA(dialog, IDC_LOAD_PROGRESS, PBM_GETPOS, 0, 0),
             kShownProgress + kOneScreenStep);

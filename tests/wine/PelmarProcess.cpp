@@ -67,6 +67,10 @@ bool PelmarProcess::WaitForEnd(DWORD timeoutMs) {
   return WaitForSingleObject(process_.hProcess, timeoutMs) == WAIT_OBJECT_0;
 }
 
+void PelmarProcess::WaitUntilIdle(DWORD timeoutMs) {
+  WaitForInputIdle(process_.hProcess, timeoutMs);
+}
+
 bool PelmarProcess::SaveShot(HWND window, const std::string& path) {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   WaitForInputIdle(process_.hProcess, kEndTimeoutMs);

@@ -23,6 +23,8 @@ class PelmarProcess {
   // True when the window is gone within the time.
   bool WaitUntilGone(HWND window, DWORD timeoutMs);
   bool WaitForEnd(DWORD timeoutMs);
+  // Until Pelmar waits for input in its message loop.
+  void WaitUntilIdle(DWORD timeoutMs);
   // Once the window is painted and Pelmar idles again, its picture saved as a .bmp file.
   bool SaveShot(HWND window, const std::string& path);
 
