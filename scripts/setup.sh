@@ -16,7 +16,7 @@ packages=(
   libxcomposite1 libxxf86vm1
   # X servers for the Wine tests: Xvfb for one monitor, Xorg with the dummy driver for several
   xvfb xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-xkb-utils xkb-data
-  x11-utils xdotool imagemagick
+  x11-utils xdotool imagemagick fonts-liberation
   # packaging and scripts
   zip unzip file util-linux coreutils
 )

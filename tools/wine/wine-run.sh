@@ -192,9 +192,13 @@ boot_prefix() {
   log "booting Wine prefix $prefix"
   wine_started=1
   # Without a window manager, a managed window makes Wine wait 2 s for every hide or destroy.
+  # The dialogs' fonts that Wine lacks get metric-compatible stand-ins, so a fixed-pitch report
+  # lines up in screenshots as it does on Windows.
   if ! run_waiting wineboot -i >"$work_dir/wineboot.log" 2>&1 \
     || ! run_waiting wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
       >>"$work_dir/wineboot.log" 2>&1 \
+    || ! run_waiting wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' \
+      /d 'Liberation Mono' /f >>"$work_dir/wineboot.log" 2>&1 \
     || ! timeout "$wineserver_wait_seconds" wineserver -w; then
     log "wineboot failed:"
     cat "$work_dir/wineboot.log" >&2
