@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "common/Int32Arithmetic.h"
 #include "loader/display/MonitorId.h"
 
 namespace loader {
@@ -49,15 +50,16 @@ void ConfigurationLoad::AssociateScreensWithDisplays() {
   DisplayTaken.fill(false);
   ui_.SetWindowText(mainDialog_, kMultipleDisplaysCaption);
 
+  const int32_t promptable = std::min(Displays.DisplayCount(), kAssociationLimit);
   for (int32_t i = 0; i < Screens.ScreenCount(); ++i) {
     const bool hasTurn =
         i < kAssociationLimit && Screens.ScreenRecord(i).HardwareFlags != kSizeNotIdentified;
     if (hasTurn) {
       bool found = false;
-      for (int32_t p = 0; !found && p < std::min(Displays.DisplayCount(), kAssociationLimit); ++p) {
+      for (int32_t p = 0; !found && p < promptable; ++p) {
         if (!DisplayTaken[static_cast<size_t>(p)]) found = TryDisplay(p);
       }
-      for (int32_t p = 0; !found && p < std::min(Displays.DisplayCount(), kAssociationLimit); ++p) {
+      for (int32_t p = 0; !found && p < promptable; ++p) {
         if (DisplayTaken[static_cast<size_t>(p)]) found = TryDisplay(p);
       }
     }
@@ -93,13 +95,12 @@ void ConfigurationLoad::CentreMainDialogOn(int32_t q) {
   const ui::Rect client = ui_.ClientRect(mainDialog_);
   const ui::Rect& rect = display.MonitorInfo.MonitorRect;
   // 32-bit arithmetic, each halving truncated; the client size leaves the frame out.
-  const auto wrap = [](int64_t value) { return static_cast<int32_t>(value); };
   const int32_t x =
-      wrap(int64_t{rect.left} + static_cast<int32_t>(display.DisplayMode.dmPelsWidth / 2) -
-           client.right / 2);
-  const int32_t y =
-      wrap(int64_t{rect.top} + static_cast<int32_t>(display.DisplayMode.dmPelsHeight / 2) -
-           client.bottom / 2);
+      common::Wrap32(int64_t{rect.left} +
+                     static_cast<int32_t>(display.DisplayMode.dmPelsWidth / 2) - client.right / 2);
+  const int32_t y = common::Wrap32(int64_t{rect.top} +
+                                   static_cast<int32_t>(display.DisplayMode.dmPelsHeight / 2) -
+                                   client.bottom / 2);
   ui_.MoveToTop(mainDialog_, ui::Point{x, y});
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "loader/resources/resource.h"
 #include "platform/Ui.h"
 #include "sim/UserStep.h"
 
@@ -17,7 +18,7 @@ namespace sim {
 
 class ScriptedUser {
  public:
-  static constexpr int kPromptTemplate = 1022;
+  static constexpr int kPromptTemplate = IDD_MONITOR_ID;
   static constexpr int64_t kMessageBoxAnswerMs = 500;
 
   // The window that has just become active, as the user sees it.

@@ -7,13 +7,14 @@
 #include <span>
 #include <string_view>
 
+#include "common/Int32Arithmetic.h"
+
 namespace loader {
 
 namespace {
 
-// Sums and differences of coordinates are 32-bit, wrapping rather than overflowing.
-int32_t Wrap32(int64_t value) { return static_cast<int32_t>(value); }
-int32_t Abs32(int32_t value) { return Wrap32(value < 0 ? -static_cast<int64_t>(value) : value); }
+using common::Abs32;
+using common::Wrap32;
 
 float Share(int32_t part, int32_t whole) {
   return static_cast<float>(static_cast<double>(part) / whole);

@@ -1,5 +1,7 @@
 #include "loader/display/MonitorId.h"
 
+#include "common/Int32Arithmetic.h"
+
 namespace loader {
 
 namespace {
@@ -21,16 +23,14 @@ bool MonitorId::OnInitDialog() {
   ui().SetFocus(Window());
   Touched = false;
 
-  const int64_t right = int64_t{DisplayLeft} + DisplayWidth;
-  const int64_t bottom = int64_t{DisplayTop} + DisplayHeight;
-  ui().PlaceOnTop(Window(), ui::Rect{DisplayLeft, DisplayTop, static_cast<int32_t>(right),
-                                     static_cast<int32_t>(bottom)});
+  ui().PlaceOnTop(Window(), ui::Rect{DisplayLeft, DisplayTop,
+                                     common::Wrap32(int64_t{DisplayLeft} + DisplayWidth),
+                                     common::Wrap32(int64_t{DisplayTop} + DisplayHeight)});
 
   // The bar's middle at two thirds of the height, the text's at one third, both centred across.
   const ui::Rect bar = ProgressBar.WindowRect();
-  const int64_t twiceHeight = int64_t{DisplayHeight} * 2;
-  ProgressBar.Move(
-      {DisplayWidth / 2 - Width(bar) / 2, static_cast<int32_t>(twiceHeight / 3) - Height(bar) / 2});
+  const int32_t twiceHeight = common::Wrap32(int64_t{DisplayHeight} * 2);
+  ProgressBar.Move({DisplayWidth / 2 - Width(bar) / 2, twiceHeight / 3 - Height(bar) / 2});
   const ui::Rect text = PromptText.WindowRect();
   PromptText.Move({DisplayWidth / 2 - Width(text) / 2, DisplayHeight / 3 - Height(text) / 2});
 

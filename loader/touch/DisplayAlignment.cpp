@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "common/Int32Arithmetic.h"
+
 namespace loader {
 namespace {
 
@@ -17,8 +19,7 @@ int32_t Trunc(double value) {
   return static_cast<int32_t>(value);
 }
 
-// Integer sums and differences wrap in 32 bits.
-int32_t Wrap(int64_t value) { return static_cast<int32_t>(value); }
+using common::Wrap32;
 
 double Magnitude(int32_t a, int32_t b) { return std::fabs(static_cast<double>(a) - b); }
 
@@ -26,10 +27,10 @@ double Magnitude(int32_t a, int32_t b) { return std::fabs(static_cast<double>(a)
 
 void DisplayAlignment::PlaceOnDisplay(TouchScreenRecord& record, const DisplayRecord& display) {
   const ui::Rect& rect = display.MonitorInfo.MonitorRect;
-  record.Boundary.MinX = Wrap(int64_t{rect.left} + kBoundaryInset);
-  record.Boundary.MaxX = Wrap(int64_t{rect.right} - kBoundaryInset);
-  record.Boundary.MinY = Wrap(int64_t{rect.top} + kBoundaryInset);
-  record.Boundary.MaxY = Wrap(int64_t{rect.bottom} - kBoundaryInset);
+  record.Boundary.MinX = Wrap32(int64_t{rect.left} + kBoundaryInset);
+  record.Boundary.MaxX = Wrap32(int64_t{rect.right} - kBoundaryInset);
+  record.Boundary.MinY = Wrap32(int64_t{rect.top} + kBoundaryInset);
+  record.Boundary.MaxY = Wrap32(int64_t{rect.bottom} - kBoundaryInset);
   record.Boundary.Mode = kMode;
   halvo::Calibration& c = record.Calibration;
   c.Mode = kMode;
@@ -49,10 +50,10 @@ void DisplayAlignment::AlignToDisplay(TouchScreenRecord& record, const DisplayRe
   const ui::Rect& rect = display.MonitorInfo.MonitorRect;
   halvo::Calibration& c = record.Calibration;
   PlaceOnDisplay(record, display);
-  c.OffsetX = Wrap(int64_t{c.OffsetX} + Trunc(double{display.LeftEdgeShare} * kOffsetScale));
-  c.OffsetY = Wrap(int64_t{Trunc((static_cast<double>(c.OffsetY) - kOffsetBase) *
-                                 (1 - double{display.TopEdgeShare}))} +
-                   kOffsetBase);
+  c.OffsetX = Wrap32(int64_t{c.OffsetX} + Trunc(double{display.LeftEdgeShare} * kOffsetScale));
+  c.OffsetY = Wrap32(int64_t{Trunc((static_cast<double>(c.OffsetY) - kOffsetBase) *
+                                   (1 - double{display.TopEdgeShare}))} +
+                     kOffsetBase);
   c.OffsetY = Trunc((1 - double{display.BottomEdgeShare}) * c.OffsetY);
   c.XConsumption =
       Trunc(Magnitude(rect.left, rect.right) / display.DesktopWidth * kConsumptionScale);
@@ -69,8 +70,8 @@ void DisplayAlignment::AlignToPrimary(TouchScreenRecord& record, const DisplayRe
 halvo::Boundary DisplayAlignment::IdentificationBand(int32_t screen,
                                                      const halvo::Boundary& current) {
   halvo::Boundary band = current;
-  band.MaxX = Wrap(9 + int64_t{10} * screen);
-  band.MinX = Wrap(5 + int64_t{10} * screen);
+  band.MaxX = Wrap32(9 + int64_t{10} * screen);
+  band.MinX = Wrap32(5 + int64_t{10} * screen);
   band.MaxY = 100;
   band.MinY = 50;
   band.Mode = kMode;
@@ -79,7 +80,7 @@ halvo::Boundary DisplayAlignment::IdentificationBand(int32_t screen,
 
 int32_t DisplayAlignment::ScreenFromTouchX(int32_t x, const DisplayRecord& display,
                                            int32_t screenCount) {
-  const int32_t sum = Wrap(int64_t{x} + display.MonitorInfo.MonitorRect.left);
+  const int32_t sum = Wrap32(int64_t{x} + display.MonitorInfo.MonitorRect.left);
   const int32_t quotient = sum / 10;
   return quotient < 0 || quotient >= screenCount ? -1 : quotient;
 }

@@ -13,9 +13,9 @@ using loader::DisplayRecord;
 using loader::TouchScreenTable;
 using testing_support::PelmarRun;
 
+// The device name plays no part in the alignment.
 sim::DisplaySetup Display(ui::Rect rect, uint32_t flags = 0) {
-  return sim::DisplaySetup{"\\\\.\\DISPLAY",      rect, std::nullopt, flags, rect.right - rect.left,
-                           rect.bottom - rect.top};
+  return testing_support::Display("\\\\.\\DISPLAY", rect, flags);
 }
 
 struct AlignCase {

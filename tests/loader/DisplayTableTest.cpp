@@ -152,6 +152,17 @@ INSTANTIATE_TEST_SUITE_P(Names, DisplayNumberTest,
                                          NumberCase{"\\\\.\\MONITOR9", 0},
                                          NumberCase{"\\\\.\\DISPLAY99999999999", 2147483647}));
 
+// An empty table: no displays, no primary, and an extent of 0 by 0 that says so.
+void ExpectEmpty(const DisplayTable& table) {
+  EXPECT_EQ(table.DisplayCount(), 0);
+  EXPECT_EQ(table.PrimaryDisplayIndex(), -1);
+  int32_t width = 7;
+  int32_t height = 7;
+  EXPECT_EQ(table.DesktopExtent(width, height), -1);
+  EXPECT_EQ(width, 0);
+  EXPECT_EQ(height, 0);
+}
+
 class TableTest : public testing::Test {
  protected:
   sim::Computer& Computer(std::vector<sim::DisplaySetup> displays) {
@@ -183,13 +194,7 @@ TEST_F(TableTest, AnyFailedQueryLeavesTheTableEmpty) {
     computer.monitors().faults() = c.faults;
     DisplayStore shared;
     DisplayTable table(computer.platform(), shared);
-    EXPECT_EQ(table.DisplayCount(), 0);
-    EXPECT_EQ(table.PrimaryDisplayIndex(), -1);
-    int32_t width = 7;
-    int32_t height = 7;
-    EXPECT_EQ(table.DesktopExtent(width, height), -1);
-    EXPECT_EQ(width, 0);
-    EXPECT_EQ(height, 0);
+    ExpectEmpty(table);
     EXPECT_EQ(table.PromptOnDisplay(0), DisplayTable::kNoSuchDisplay);
 
     // The next table, with the fault gone, releases what the failed one made.
@@ -202,13 +207,7 @@ TEST_F(TableTest, AnyFailedQueryLeavesTheTableEmpty) {
 
 TEST_F(TableTest, NoMonitorAtAllIsAnEmptyTable) {
   DisplayTable table(Computer({}).platform(), store);
-  EXPECT_EQ(table.DisplayCount(), 0);
-  EXPECT_EQ(table.PrimaryDisplayIndex(), -1);
-  int32_t width = 1;
-  int32_t height = 1;
-  EXPECT_EQ(table.DesktopExtent(width, height), -1);
-  EXPECT_EQ(width, 0);
-  EXPECT_EQ(height, 0);
+  ExpectEmpty(table);
 }
 
 // The desktop changing between the counting and the filling pass: never more records than were

@@ -196,8 +196,8 @@ class LoadScreenConfigTest : public testing::Test {
 
 // On the primary of a desktop with a display left of it: placed from the stored float shares.
 TEST_F(LoadScreenConfigTest, AlignsTheScreenToThePrimaryDisplay) {
-  run.setup.displays = {{"\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 1, 1024, 768},
-                        {"\\\\.\\DISPLAY2", {-1280, 0, 0, 1024}, std::nullopt, 0, 1280, 1024}};
+  run.setup.displays = {testing_support::Display("\\\\.\\DISPLAY1", {0, 0, 1024, 768}, 1),
+                        testing_support::Display("\\\\.\\DISPLAY2", {-1280, 0, 0, 1024})};
   run.setup.files[kConfig] = "15USB_OFFSETX=10\r\n";
   TouchScreenTable& screens = Table();
   screens.LoadScreenConfig(kConfig, 0);
@@ -250,7 +250,7 @@ TEST_F(LoadScreenConfigTest, ASeventeenInchSerialScreenWithOnlyCommonKeysIsStill
 }
 
 TEST_F(LoadScreenConfigTest, WithoutAPrimaryDisplayTheKeysApplyButNothingIsAligned) {
-  run.setup.displays = {{"\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 0, 1024, 768}};
+  run.setup.displays = {testing_support::Display("\\\\.\\DISPLAY1", {0, 0, 1024, 768})};
   run.setup.files[kConfig] = "15USB_HALVODX=10\r\n";
   TouchScreenTable& screens = Table();
   screens.LoadScreenConfig(kConfig, 0);
@@ -278,8 +278,8 @@ TEST_F(LoadScreenConfigTest, AMissingUnreadableOrFolderPathChangesNothing) {
 
 // With no file the alignment shifts the offsets the driver reported.
 TEST_F(LoadScreenConfigTest, WithoutAFileTheDriversOffsetsAreShifted) {
-  run.setup.displays = {{"\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 1, 1024, 768},
-                        {"\\\\.\\DISPLAY2", {1024, 0, 2048, 768}, std::nullopt, 0, 1024, 768}};
+  run.setup.displays = {testing_support::Display("\\\\.\\DISPLAY1", {0, 0, 1024, 768}, 1),
+                        testing_support::Display("\\\\.\\DISPLAY2", {1024, 0, 2048, 768})};
   TouchScreenTable& screens = Table();
   loader::DisplayTable displays(run.Computer().platform(), run.displays);
   screens.LoadScreenConfig(kConfig, 0);

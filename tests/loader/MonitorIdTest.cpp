@@ -17,8 +17,8 @@ using testing_support::PelmarRun;
 
 // The primary and a display left of it, as the platform enumerates them.
 const std::vector<sim::DisplaySetup> kTwoDisplays = {
-    {"\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 1, 1024, 768},
-    {"\\\\.\\DISPLAY2", {-1024, 0, 0, 768}, std::nullopt, 0, 1024, 768},
+    testing_support::Display("\\\\.\\DISPLAY1", {0, 0, 1024, 768}, 1),
+    testing_support::Display("\\\\.\\DISPLAY2", {-1024, 0, 0, 768}),
 };
 constexpr int32_t kLeftDisplay = 1;
 // The prompt's dialog frame: its client area starts this far inside the display.
@@ -146,8 +146,8 @@ TEST(PromptPresses, GiveTheSamePointsAsOnTheRealPlatform) {
     run.setup.displays.clear();
     for (size_t i = 0; i < testing_support::kThreeMonitors.size(); ++i) {
       const ui::Rect& r = testing_support::kThreeMonitors[i];
-      run.setup.displays.push_back({"\\\\.\\DISPLAY" + std::to_string(i + 1), r, std::nullopt,
-                                    i == 0 ? 1u : 0u, r.right - r.left, r.bottom - r.top});
+      run.setup.displays.push_back(
+          testing_support::Display("\\\\.\\DISPLAY" + std::to_string(i + 1), r, i == 0 ? 1 : 0));
     }
     run.setup.user = {PressAt(c.desktop)};
     DisplayStore store;
