@@ -7,6 +7,8 @@
 # looks for a program's DLLs in the program's own folder first. MONITORS runs the test on several
 # monitors, e.g. "1024x768+0+0*,1280x1024-1280+0" (see tools/wine/wine-run.sh). NAME (default: the
 # target's name) registers one executable more than once, e.g. on different layouts.
+# A build without an emulator (the 32-bit one: nothing here executes 32-bit code) registers
+# nothing and leaves the executable out of the default build.
 include_guard(GLOBAL)
 
 set(SUITE_WINE_TEST_TIMEOUT 300 CACHE STRING "Default CTest time-out of one Wine test, seconds")
@@ -18,6 +20,10 @@ function(suite_add_wine_test target)
   endif()
   if(NOT TARGET ${target})
     message(FATAL_ERROR "suite_add_wine_test: ${target} is not a target")
+  endif()
+  if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+    return()
   endif()
   if(NOT arg_TIMEOUT)
     set(arg_TIMEOUT ${SUITE_WINE_TEST_TIMEOUT})

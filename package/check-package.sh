@@ -1,16 +1,63 @@
 #!/usr/bin/env bash
-# check-package.sh BUILD_DIR ZIP: builds the deployment zip and fails unless it holds exactly
-# Pelmar.exe, Kestrum.exe, Video.exe and TOUCHCFG.TXT.
+# check-package.sh BUILD_DIR BASE ENTRIES PROGRAMS TRIPLET ARCH VERSION
+# Builds the deployment zip BASE.zip and the symbols zip BASE-symbols.zip, and fails unless
+# BASE.zip holds exactly ENTRIES (comma-separated), the technician's layout among them, every
+# program in it is stripped, under 1 MB, versioned and of ARCH, and BASE-symbols.zip holds the
+# debug information each of PROGRAMS links to.
 set -euo pipefail
-build_dir="$1"
-zip_file="$2"
-rm -f "$zip_file"
+build_dir="$1" base="$2" entries="$3" programs="$4" triplet="$5" arch="$6" version="$7"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+defs="$here/../driver/HalvoPubIf.def $here/../driver/HalvoIntf.def"
+fail() {
+  echo "package: $*" >&2
+  exit 1
+}
+
+rm -f "$base.zip" "$base-symbols.zip"
 (cd "$build_dir" && cpack --config CPackConfig.cmake >/dev/null)
-listed="$(unzip -Z1 "$zip_file" | sort | tr '\n' ' ')"
-expected="Kestrum.exe Pelmar.exe TOUCHCFG.TXT Video.exe "
+
+listed="$(unzip -Z1 "$base.zip" | grep -v '/$' | sort)"
+expected="$(tr ',' '\n' <<<"$entries" | sort)"
 if [[ "$listed" != "$expected" ]]; then
-  echo "package holds: $listed" >&2
-  echo "expected:      $expected" >&2
+  echo "$(basename "$base.zip") holds: $(tr '\n' ' ' <<<"$listed")" >&2
+  echo "expected:     $(tr '\n' ' ' <<<"$expected")" >&2
   exit 1
 fi
-echo "package: $listed"
+# What the technician's steps rely on, whatever else joins the package.
+for entry in SetupMedium/Kestrum.exe SetupMedium/Pelmar.exe HalvoTouchWorks/Pelmar.exe \
+  HalvoTouchWorks/Video.exe HalvoTouchWorks/TOUCHCFG.TXT README.txt; do
+  grep -qx "$entry" <<<"$listed" || fail "lacks $entry"
+done
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+unzip -q "$base.zip" -d "$work/deploy"
+unzip -q "$base-symbols.zip" -d "$work/symbols"
+
+cmp -s "$work/deploy/SetupMedium/Pelmar.exe" "$work/deploy/HalvoTouchWorks/Pelmar.exe" ||
+  fail "the two Pelmar.exe differ"
+grep -q "(${arch})" "$work/deploy/README.txt" || fail "README.txt is not the $arch one"
+
+while read -r entry; do
+  [[ "$entry" == *.exe ]] || continue
+  name="$(basename "$entry")"
+  driver=no-driver
+  [[ "$name" == Pelmar.exe ]] && driver="driver=$defs"
+  "$here/check-image.sh" "$triplet" "$arch" "$work/deploy/$entry" gui stripped under=1048576 \
+    "version=$name:$version" "$driver"
+done <<<"$listed"
+
+symbols="$(unzip -Z1 "$base-symbols.zip" | sort)"
+expected_symbols="$(tr ',' '\n' <<<"$programs" | sed 's/$/.debug/' | sort)"
+[[ "$symbols" == "$expected_symbols" ]] ||
+  fail "symbols zip holds $(tr '\n' ' ' <<<"$symbols"), not $(tr '\n' ' ' <<<"$expected_symbols")"
+for program in $(tr ',' ' ' <<<"$programs"); do
+  image="$(find "$work/deploy" -name "$program" | head -n 1)"
+  "${triplet}-objcopy" --dump-section ".gnu_debuglink=$work/link" "$image" "$work/copy"
+  link="$(head -c $((${#program} + 6)) "$work/link")"
+  [[ "$link" == "$program.debug" ]] || fail "$program's debug link names $link"
+  "${triplet}-objdump" -h "$work/symbols/$program.debug" | grep -q ' \.debug_info ' ||
+    fail "$program.debug holds no debug information"
+done
+echo "package: $(basename "$base.zip"): $(tr '\n' ' ' <<<"$listed")"
+echo "package: $(basename "$base-symbols.zip"): $(tr '\n' ' ' <<<"$symbols")"

@@ -11,6 +11,9 @@ packages=(
   # Windows cross build (the -posix compilers have std::thread)
   g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   binutils-mingw-w64-x86-64
+  # the 32-bit Windows build (x86 driver kits), checked statically: never wine32, which stops
+  # every Wine run here
+  g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   # Wine, and what it loads at run time that is only recommended by its packages
   wine wine64 fonts-wine libxrandr2 libxinerama1 libxrender1 libxcursor1 libxi6 libxfixes3
   libxcomposite1 libxxf86vm1
@@ -50,7 +53,8 @@ export DEBIAN_FRONTEND=noninteractive
   "${missing[@]}"
 
 # The Windows tests rely on the -posix compilers being where the toolchain file looks.
-for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres wine Xvfb Xorg xrandr; do
+for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres i686-w64-mingw32-g++-posix \
+  i686-w64-mingw32-windres wine Xvfb Xorg xrandr; do
   if ! command -v "$tool" >/dev/null; then
     echo "setup: $tool is still missing after the install" >&2
     exit 1

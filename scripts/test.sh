@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds and runs every test: native, native with sanitizers, the configuration reader under the
-# fuzzer and the load's benchmark (briefly), and the Windows build under Wine.
+# fuzzer and the load's benchmark (briefly), the 64-bit Windows build under Wine, and the 32-bit
+# Windows build's static checks (nothing here executes 32-bit code).
 # Stops at the first failure. Extra arguments go to every ctest call (e.g. -R Pattern).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 bash scripts/setup.sh
 
-for preset in native native-asan fuzz-bench win; do
+for preset in native native-asan fuzz-bench win win-x86; do
   echo "=== ${preset}: configure"
   cmake --preset "$preset"
   echo "=== ${preset}: build"

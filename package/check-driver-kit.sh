@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# check-driver-kit.sh SOURCE_DIR WORK_DIR TOOLCHAIN TRIPLET ARCH BUILD_TYPE [LAUNCHER]
+# Makes a driver kit as a vendor ships one (import libraries made from .def files of the
+# driver's exports) in WORK_DIR/driver-kit, builds Pelmar.exe against it with HALVO_DRIVER_KIT
+# in the build folder WORK_DIR, and fails unless Pelmar.exe was linked against the kit (not the
+# simulated one) and imports every function undecorated from HalvoPubIf.dll and HalvoIntf.dll.
+set -euo pipefail
+source_dir="$1" work="$2" toolchain="$3" triplet="$4" arch="$5" build_type="$6"
+launcher="${7:-}"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+fail() {
+  echo "driver kit: $*" >&2
+  exit 1
+}
+
+kit="$work/driver-kit"
+rm -rf "$kit"
+mkdir -p "$kit"
+rm -f "$work/loader/win32/Pelmar.exe"
+defs=()
+for dll in HalvoPubIf HalvoIntf; do
+  # A 64-bit kit's .def has no stdcall decoration.
+  if [[ "$arch" == x86 ]]; then
+    cp "$source_dir/driver/$dll.def" "$kit/$dll.def"
+  else
+    sed 's/@[0-9]*$//' "$source_dir/driver/$dll.def" >"$kit/$dll.def"
+  fi
+  "${triplet}-dlltool" --kill-at --input-def "$kit/$dll.def" --dllname "$dll.dll" \
+    --output-lib "$kit/$dll.lib"
+  defs+=("$kit/$dll.def")
+done
+
+build="$work"
+options=(-G Ninja --toolchain "$toolchain" "-DCMAKE_BUILD_TYPE=$build_type"
+  "-DHALVO_DRIVER_KIT=$kit")
+if [[ -n "$launcher" ]]; then
+  options+=("-DCMAKE_CXX_COMPILER_LAUNCHER=$launcher" "-DCMAKE_C_COMPILER_LAUNCHER=$launcher")
+fi
+cmake -S "$source_dir" -B "$build" "${options[@]}" >"$work/kit-configure.log" ||
+  fail "configure failed: $(tail -n 5 "$work/kit-configure.log")"
+cmake --build "$build" --target Pelmar >"$work/kit-build.log" ||
+  fail "build failed: $(tail -n 20 "$work/kit-build.log")"
+
+link="$(ninja -C "$build" -t commands Pelmar | tail -n 1)"
+for dll in HalvoPubIf HalvoIntf; do
+  [[ "$link" == *"$kit/$dll.lib"* ]] || fail "Pelmar.exe was not linked with $kit/$dll.lib"
+done
+[[ "$link" != *driver/HalvoPubIf* && "$link" != *driver/HalvoIntf* ]] ||
+  fail "Pelmar.exe was linked with the simulated kit"
+pelmar="$build/loader/win32/Pelmar.exe"
+[[ ! -e "$build/loader/win32/HalvoPubIf.dll" ]] || fail "the simulated DLLs were copied"
+"$here/check-image.sh" "$triplet" "$arch" "$pelmar" gui "driver=${defs[*]}"
+echo "driver kit: Pelmar.exe ($arch) links $kit/HalvoPubIf.lib and $kit/HalvoIntf.lib"

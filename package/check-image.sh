@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# check-image.sh TRIPLET ARCH IMAGE CHECK... : fails unless the Windows image IMAGE is of ARCH
+# (x64 or x86), imports no MinGW runtime DLL and passes every CHECK:
+#   gui                  the Windows GUI subsystem
+#   stripped             no symbols, no debug sections, and a debug link to its .debug file
+#   under=BYTES          smaller than BYTES
+#   version=NAME:VER     a version resource with OriginalFilename NAME and FileVersion and
+#                        ProductVersion VER
+#   driver=DEF...        imports every name of each .def (its DLL named in its LIBRARY line),
+#                        undecorated, from that DLL
+#   no-driver            imports nothing from the touch driver's DLLs
+#   exports=DEF          exports every name of DEF undecorated
+set -euo pipefail
+triplet="$1" arch="$2" image="$3"
+shift 3
+objdump="${triplet}-objdump"
+fail() {
+  echo "$(basename "$image"): $*" >&2
+  exit 1
+}
+[[ -f "$image" ]] || fail "missing"
+
+format="$("$objdump" -f "$image" | sed -n 's/.*file format //p')"
+case "$arch" in
+  x64) [[ "$format" == pei-x86-64 ]] || fail "format $format, not pei-x86-64" ;;
+  x86) [[ "$format" == pei-i386 ]] || fail "format $format, not pei-i386" ;;
+  *) fail "unknown architecture $arch" ;;
+esac
+
+headers="$("$objdump" -p "$image")"
+# "DLL name|function" for every import.
+imports="$(awk '/^\tDLL Name: / { dll = $3; next }
+                /^\t[0-9a-f]+\t +[0-9]+  / && dll != "" { print dll "|" $3 }
+                /^$/ { dll = "" }' <<<"$headers")"
+dlls="$(sed -n 's/^\tDLL Name: //p' <<<"$headers")"
+if grep -Eiq '^(libstdc\+\+|libgcc|libwinpthread|libssp)' <<<"$dlls"; then
+  fail "imports a MinGW runtime DLL: $(tr '\n' ' ' <<<"$dlls")"
+fi
+
+# The names a .def lists, without the 32-bit decoration.
+def_names() {
+  sed -n '/^EXPORTS/,$p' "$1" | sed -n 's/^\([A-Za-z_][A-Za-z0-9_]*\)\(@[0-9]*\)\{0,1\}$/\1/p'
+}
+def_dll() { sed -n 's/^LIBRARY \([^ ]*\).*/\1/p' "$1"; }
+
+for check in "$@"; do
+  case "$check" in
+    gui)
+      grep -Eq '^Subsystem[[:space:]]+0+2[[:space:]]' <<<"$headers" || fail "not a GUI program"
+      ;;
+    stripped)
+      sections="$("$objdump" -h "$image")"
+      if grep -q ' \.debug_' <<<"$sections"; then fail "has debug sections"; fi
+      grep -q ' \.gnu_debuglink ' <<<"$sections" || fail "has no debug link"
+      symbols="$("$objdump" -t "$image" | grep -c '^\[' || true)"
+      [[ "$symbols" == 0 ]] || fail "has $symbols symbols"
+      ;;
+    under=*)
+      size="$(stat -c %s "$image")"
+      ((size < ${check#under=})) || fail "$size bytes, not under ${check#under=}"
+      ;;
+    version=*)
+      spec="${check#version=}"
+      name="${spec%%:*}" version="${spec#*:}"
+      # The version resource's strings are UTF-16: each key is followed by its value.
+      texts="$("${triplet}-strings" -a -el "$image")"
+      grep -qx VS_VERSION_INFO <<<"$texts" || fail "has no version resource"
+      for pair in "OriginalFilename=$name" "FileVersion=$version" "ProductVersion=$version" \
+        "CompanyName=Norvik"; do
+        grep -A1 -x "${pair%%=*}" <<<"$texts" | tail -n +2 | grep -qx "${pair#*=}" ||
+          fail "version resource lacks ${pair%%=*} ${pair#*=}"
+      done
+      for key in FileDescription ProductName; do
+        grep -qx "$key" <<<"$texts" || fail "version resource lacks $key"
+      done
+      ;;
+    driver=*)
+      for def in ${check#driver=}; do
+        dll="$(def_dll "$def")"
+        [[ -n "$dll" ]] || fail "$def names no LIBRARY"
+        for name in $(def_names "$def"); do
+          grep -qx "$dll|$name" <<<"$imports" || fail "does not import $name from $dll"
+        done
+      done
+      if grep -E '^Halvo[A-Za-z]*\.dll\|' <<<"$imports" | grep -q '@'; then
+        fail "imports decorated driver names: $(grep '@' <<<"$imports" | tr '\n' ' ')"
+      fi
+      ;;
+    no-driver)
+      if grep -qi '^halvo' <<<"$dlls"; then fail "imports the touch driver"; fi
+      ;;
+    exports=*)
+      def="${check#exports=}"
+      exported="$(sed -n '/Ordinal\/Name Pointer/,/^$/p' <<<"$headers" |
+        sed -n 's/^\t\[ *[0-9]*\] //p')"
+      for name in $(def_names "$def"); do
+        grep -qx "$name" <<<"$exported" || fail "does not export $name undecorated"
+      done
+      ;;
+    *) fail "unknown check $check" ;;
+  esac
+done
+echo "$(basename "$image"): $arch $*"
