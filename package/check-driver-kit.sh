@@ -41,12 +41,15 @@ cmake -S "$source_dir" -B "$build" "${options[@]}" >"$work/kit-configure.log" ||
 cmake --build "$build" --target Pelmar >"$work/kit-build.log" ||
   fail "build failed: $(tail -n 20 "$work/kit-build.log")"
 
-link="$(ninja -C "$build" -t commands Pelmar | tail -n 1)"
+# The link line's libraries, as absolute paths (ninja runs it in the build folder).
+libraries="$(ninja -C "$build" -t commands Pelmar | tail -n 1 | tr ' ' '\n' |
+  grep -E '^[^-].*\.(lib|a)$' | (cd "$build" && xargs -r realpath -m --))"
 for dll in HalvoPubIf HalvoIntf; do
-  [[ "$link" == *"$kit/$dll.lib"* ]] || fail "Pelmar.exe was not linked with $kit/$dll.lib"
+  grep -qx "$kit/$dll.lib" <<<"$libraries" || fail "Pelmar.exe was not linked with $kit/$dll.lib"
 done
-[[ "$link" != *driver/HalvoPubIf* && "$link" != *driver/HalvoIntf* ]] ||
+if grep -Eq "/driver/(lib)?Halvo" <<<"$libraries"; then
   fail "Pelmar.exe was linked with the simulated kit"
+fi
 pelmar="$build/loader/win32/Pelmar.exe"
 [[ ! -e "$build/loader/win32/HalvoPubIf.dll" ]] || fail "the simulated DLLs were copied"
 "$here/check-image.sh" "$triplet" "$arch" "$pelmar" gui "driver=${defs[*]}"

@@ -39,7 +39,8 @@ fi
 
 # The names a .def lists, without the 32-bit decoration.
 def_names() {
-  sed -n '/^EXPORTS/,$p' "$1" | sed -n 's/^\([A-Za-z_][A-Za-z0-9_]*\)\(@[0-9]*\)\{0,1\}$/\1/p'
+  sed -n '/^EXPORTS/,$p' "$1" | tail -n +2 |
+    sed -n 's/^\([A-Za-z_][A-Za-z0-9_]*\)\(@[0-9]*\)\{0,1\}$/\1/p'
 }
 def_dll() { sed -n 's/^LIBRARY \([^ ]*\).*/\1/p' "$1"; }
 
