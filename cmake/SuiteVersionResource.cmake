@@ -3,7 +3,7 @@
 #
 # Gives a Windows executable or DLL its version resource: the suite's version (the top-level
 # project()'s, the one place it is written), Norvik as the company, and the descriptions given.
-# ORIGINAL_FILENAME defaults to the target's output name with its suffix, INTERNAL_NAME to the
+# ORIGINAL_FILENAME defaults to <target>.exe (.dll for a library), INTERNAL_NAME to the
 # target's name, PRODUCT_NAME to "Norvik <INTERNAL_NAME>".
 include_guard(GLOBAL)
 
@@ -12,7 +12,7 @@ enable_language(RC)
 set(SUITE_VERSION_TEMPLATE "${CMAKE_CURRENT_LIST_DIR}/VersionResource.rc.in")
 
 function(suite_add_version_resource target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" 
+  cmake_parse_arguments(PARSE_ARGV 1 arg ""
                         "FILE_DESCRIPTION;ORIGINAL_FILENAME;INTERNAL_NAME;PRODUCT_NAME" "")
   if(NOT TARGET ${target})
     message(FATAL_ERROR "suite_add_version_resource: ${target} is not a target")
