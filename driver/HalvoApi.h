@@ -20,6 +20,8 @@
 #define HALVO_INTF_API __declspec(dllimport)
 #endif
 
+// A vendor's DLL exports stdcall functions under undecorated names. The convention matters on
+// 32-bit Windows only; 64-bit Windows has one.
 #define HALVO_CALL __stdcall
 
 extern "C" {
