@@ -16,7 +16,8 @@ fail() {
 kit="$work/driver-kit"
 rm -rf "$kit"
 mkdir -p "$kit"
-rm -f "$work/loader/win32/Pelmar.exe"
+# What an earlier run left there would pass for this one's.
+rm -f "$work/loader/win32/"{Pelmar.exe,HalvoPubIf.dll,HalvoIntf.dll}
 defs=()
 for dll in HalvoPubIf HalvoIntf; do
   # A 64-bit kit's .def has no stdcall decoration.
