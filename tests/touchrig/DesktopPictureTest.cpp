@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +11,7 @@
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -196,10 +200,13 @@ std::vector<std::string> SuiteRigs() {
 class SuiteRigPictureTest : public DesktopPictureTest,
                             public ::testing::WithParamInterface<std::string> {};
 
-// Kestrum's rigs are named for it; every other rig runs Pelmar.
+// Kestrum's and video's rigs are named for them; every other rig runs Pelmar.
 TEST_P(SuiteRigPictureTest, RendersDisplaysBoundariesAndTouches) {
   const std::string name = fs::path(GetParam()).filename().string();
-  RunAndCheck(name.starts_with("kestrum") ? "kestrum" : "pelmar", GetParam());
+  RunAndCheck(name.starts_with("kestrum") ? "kestrum"
+              : name.starts_with("video") ? "video"
+                                          : "pelmar",
+              GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rigs, SuiteRigPictureTest, ::testing::ValuesIn(SuiteRigs()),

@@ -24,7 +24,8 @@ constexpr double kGlyphWidth = 0.6;
 constexpr double kSmallestFont = 7.0;
 constexpr int kLegendFont = 12;
 constexpr int kLegendLine = 17;
-// Beyond this many touch points their labels would cover each other; the legend counts them.
+// Beyond this many groups of touch points their labels would cover each other, and the dots
+// shrink; the legend counts them. A label names at most this many displays, else counts them.
 constexpr size_t kMostTouchLabels = 16;
 constexpr size_t kMostDisplaysNamed = 8;
 constexpr double kTouchRadius = 5.0;
