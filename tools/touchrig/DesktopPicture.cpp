@@ -482,8 +482,8 @@ int DesktopPicture::Legend(std::string& svg, int top) const {
                ""}});
   svg += Row(kMargin, y(rows + 1),
              {{0,
-               "Touch boundaries in orange (dashed red: degenerate); the thick outline marks the "
-               "primary display, the cross the origin (0, 0).",
+               "Touch boundaries in orange (dashed red: degenerate); the thick outline (on a small "
+               "display a * by its index) marks the primary display, the cross the origin (0, 0).",
                ""}});
   return kLegendLine * (rows + 1) + 6;
 }
