@@ -20,6 +20,8 @@ packages=(
   # X servers for the Wine tests: Xvfb for one monitor, Xorg with the dummy driver for several
   xvfb xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-xkb-utils xkb-data
   x11-utils xdotool imagemagick fonts-liberation
+  # touchrig's desktop pictures are checked as librsvg renders them
+  librsvg2-bin
   # packaging and scripts
   zip unzip file util-linux coreutils
 )

@@ -12,6 +12,12 @@ class HardwareType {
  public:
   explicit HardwareType(uint32_t hardwareFlags) : flags_(hardwareFlags) {}
 
+  // The size bit a screen's answer to the size query (response bytes 3 and 4) stands for; 0 for
+  // an answer that names no size.
+  static uint32_t SizeFlag(uint8_t width, uint8_t height);
+  // The interface bit the diagnostics value stands for (1 USB, 2 serial); 0 for anything else.
+  static uint32_t InterfaceFlag(int32_t diagnostics);
+
   // "12", "15", "17" or "19"; empty when no size bit is set.
   std::string_view SizeCode() const;
   // What people read: the size text ("15\" ", inch sign and blank) followed directly by the

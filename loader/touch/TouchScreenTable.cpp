@@ -14,18 +14,6 @@ constexpr int kSizeQueryAttempts = 3;
 constexpr uint32_t kExchangePauseMs = 10;
 constexpr uint32_t kRetryPauseMs = 100;
 
-// The screen's answer to the size query (response bytes 3 and 4) for each size it reports.
-struct SizeAnswer {
-  uint8_t width;
-  uint8_t height;
-  uint32_t flag;
-};
-constexpr std::array<SizeAnswer, 3> kSizeAnswers = {{
-    {0x27, 0x1E, kSize12},
-    {0x30, 0x24, kSize15},
-    {0x35, 0x2A, kSize17},
-}};
-
 halvo::TouchSetPacket Command(int32_t screen, uint8_t first, uint8_t second) {
   return halvo::TouchSetPacket{screen, {first, second, 0, 0, 0, 0, 0, 0}};
 }
@@ -66,14 +54,9 @@ void TouchScreenTable::ReadDriverSettings() {
 uint32_t TouchScreenTable::QueryHardwareFlags(int32_t index) {
   if (index < 0 || index >= screen_count_) return 0;
 
-  uint32_t flags = 0;
   halvo::DiagnosticsBuffer diagnostics{};
   driver_.GetDiagnosticsData(diagnostics, index);
-  if (diagnostics.Interface == halvo::kDiagnosticsUsb) {
-    flags = kUsb;
-  } else if (diagnostics.Interface == halvo::kDiagnosticsSerial) {
-    flags = kSerial;
-  }
+  uint32_t flags = HardwareType::InterfaceFlag(diagnostics.Interface);
 
   for (int attempt = 1; attempt <= kSizeQueryAttempts; ++attempt) {
     // The 'uS' exchange readies the screen; its responses carry nothing we use.
@@ -93,9 +76,8 @@ uint32_t TouchScreenTable::QueryHardwareFlags(int32_t index) {
     const uint8_t height = packet.Bytes[4];
     driver_.GetTouchsetResponse(packet);
 
-    for (const SizeAnswer& answer : kSizeAnswers) {
-      if (width == answer.width && height == answer.height) return flags | answer.flag;
-    }
+    const uint32_t size = HardwareType::SizeFlag(width, height);
+    if (size != 0) return flags | size;
     if (attempt == kSizeQueryAttempts) flags = kSizeNotIdentified;
     desktop_.Sleep(kRetryPauseMs);
   }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "sim/driver/RigError.h"
+#include "tools/touchrig/DesktopPicture.h"
 #include "tools/touchrig/ProgramRun.h"
 #include "tools/touchrig/ResultJson.h"
 #include "tools/touchrig/RigLoader.h"
@@ -12,6 +13,16 @@
 #include "tools/touchrig/Transcript.h"
 
 namespace touchrig {
+namespace {
+
+bool WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << text;
+  file.close();
+  return static_cast<bool>(file);
+}
+
+}  // namespace
 
 bool TouchrigCommand::Parse(const std::vector<std::string>& args, Options& options) {
   std::vector<std::string> positional;
@@ -19,9 +30,11 @@ bool TouchrigCommand::Parse(const std::vector<std::string>& args, Options& optio
     const std::string& arg = args[i];
     if (arg == "--quiet") {
       options.quiet = true;
-    } else if (arg == "--args" || arg == "--result") {
+    } else if (arg == "--args" || arg == "--result" || arg == "--picture") {
       if (i + 1 >= args.size()) return false;
-      (arg == "--args" ? options.argument_text : options.result_file) = args[++i];
+      (arg == "--args"     ? options.argument_text
+       : arg == "--result" ? options.result_file
+                           : options.picture_file) = args[++i];
     } else if (arg.starts_with("--")) {
       return false;
     } else {
@@ -70,6 +83,14 @@ int TouchrigCommand::Run(const std::vector<std::string>& args, std::ostream& out
       result.close();
       if (!result) {
         err << "touchrig: cannot write " << options.result_file << "\n";
+        return kFailed;
+      }
+    }
+    if (!options.picture_file.empty()) {
+      const DesktopPicture picture(rig->computer.displays, run.computer().driver().Screens(),
+                                   run.computer().events().All());
+      if (!WriteFile(options.picture_file, picture.Svg())) {
+        err << "touchrig: cannot write " << options.picture_file << "\n";
         return kFailed;
       }
     }

@@ -17,7 +17,7 @@ class TouchrigCommand {
 
   static constexpr const char* kUsage =
       "usage: touchrig pelmar|kestrum|video RIG.json [--args \"TEXT\"] [--result OUT.json] "
-      "[--quiet]";
+      "[--picture OUT.svg] [--quiet]";
 
   // `args` without the command's own name.
   static int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
@@ -28,6 +28,7 @@ class TouchrigCommand {
     std::string rig_file;
     std::string argument_text;
     std::string result_file;
+    std::string picture_file;
     bool quiet = false;
   };
   // False on bad usage.
