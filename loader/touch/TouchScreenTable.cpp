@@ -1,36 +1,13 @@
 #include "loader/touch/TouchScreenTable.h"
 
-#include <array>
 #include <string_view>
 
 #include "loader/touch/ConfigFileReader.h"
 #include "loader/touch/DisplayAlignment.h"
+#include "loader/touch/HardwareQuery.h"
 #include "loader/touch/HardwareType.h"
 
 namespace loader {
-namespace {
-
-constexpr int kSizeQueryAttempts = 3;
-constexpr uint32_t kExchangePauseMs = 10;
-constexpr uint32_t kRetryPauseMs = 100;
-
-// The screen's answer to the size query (response bytes 3 and 4) for each size it reports.
-struct SizeAnswer {
-  uint8_t width;
-  uint8_t height;
-  uint32_t flag;
-};
-constexpr std::array<SizeAnswer, 3> kSizeAnswers = {{
-    {0x27, 0x1E, kSize12},
-    {0x30, 0x24, kSize15},
-    {0x35, 0x2A, kSize17},
-}};
-
-halvo::TouchSetPacket Command(int32_t screen, uint8_t first, uint8_t second) {
-  return halvo::TouchSetPacket{screen, {first, second, 0, 0, 0, 0, 0, 0}};
-}
-
-}  // namespace
 
 TouchScreenTable::TouchScreenTable(platform::Platform& platform, DisplayStore& displays)
     : driver_(platform.driver),
@@ -65,41 +42,7 @@ void TouchScreenTable::ReadDriverSettings() {
 
 uint32_t TouchScreenTable::QueryHardwareFlags(int32_t index) {
   if (index < 0 || index >= screen_count_) return 0;
-
-  uint32_t flags = 0;
-  halvo::DiagnosticsBuffer diagnostics{};
-  driver_.GetDiagnosticsData(diagnostics, index);
-  if (diagnostics.Interface == halvo::kDiagnosticsUsb) {
-    flags = kUsb;
-  } else if (diagnostics.Interface == halvo::kDiagnosticsSerial) {
-    flags = kSerial;
-  }
-
-  for (int attempt = 1; attempt <= kSizeQueryAttempts; ++attempt) {
-    // The 'uS' exchange readies the screen; its responses carry nothing we use.
-    halvo::TouchSetPacket packet = Command(index, 'u', 'S');
-    driver_.SendTouchsetCommand(packet);
-    desktop_.Sleep(kExchangePauseMs);
-    driver_.GetTouchsetResponse(packet);
-    desktop_.Sleep(kExchangePauseMs);
-    driver_.GetTouchsetResponse(packet);
-    desktop_.Sleep(kExchangePauseMs);
-
-    packet = Command(index, 'u', 'C');
-    driver_.SendTouchsetCommand(packet);
-    desktop_.Sleep(kExchangePauseMs);
-    driver_.GetTouchsetResponse(packet);
-    const uint8_t width = packet.Bytes[3];
-    const uint8_t height = packet.Bytes[4];
-    driver_.GetTouchsetResponse(packet);
-
-    for (const SizeAnswer& answer : kSizeAnswers) {
-      if (width == answer.width && height == answer.height) return flags | answer.flag;
-    }
-    if (attempt == kSizeQueryAttempts) flags = kSizeNotIdentified;
-    desktop_.Sleep(kRetryPauseMs);
-  }
-  return flags;
+  return HardwareQuery(driver_, desktop_).Run(index).flags;
 }
 
 void TouchScreenTable::ApplyScreenSettings(int32_t index) {
