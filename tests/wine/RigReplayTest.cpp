@@ -502,7 +502,9 @@ TEST_F(RigReplayTest, PelmarOnTheComputerAndOnItsRigEndAlike) {
     }
   }
   EXPECT_EQ(real, simulated);
-  if (layout_.displays.size() > 1) EXPECT_FALSE(real.empty()) << "the association asked";
+  if (layout_.displays.size() > 1) {
+    EXPECT_FALSE(real.empty()) << "the association asked";
+  }
 }
 
 // The suite's registry entries, as a rig holds them and as touchrig's result lists every key.
