@@ -8,6 +8,7 @@
 
 #include "sim/Computer.h"
 #include "sim/driver/DriverStateJson.h"
+#include "tests/rigcapture/RigComments.h"
 #include "tools/rigcapture/RigCapture.h"
 #include "tools/touchrig/RigLoader.h"
 #include "tools/touchrig/TemporaryFolder.h"
@@ -16,24 +17,11 @@ namespace rigcapture {
 namespace {
 
 using Json = nlohmann::json;
+using test::WithoutComments;
 
 constexpr char kConfig[] = "C:\\Program Files\\HalvoTouchWorks\\TOUCHCFG.TXT";
 constexpr char kMarker[] = "C:\\Program Files\\HalvoTouchWorks\\Pelmar.ran";
 constexpr char kDetector[] = "C:\\Program Files\\HalvoTouchWorks\\Quorix.exe";
-
-Json WithoutComments(const Json& value) {
-  if (value.is_array()) {
-    Json array = Json::array();
-    for (const Json& item : value) array.push_back(WithoutComments(item));
-    return array;
-  }
-  if (!value.is_object()) return value;
-  Json object = Json::object();
-  for (const auto& [key, item] : value.items()) {
-    if (!key.starts_with("_")) object[key] = WithoutComments(item);
-  }
-  return object;
-}
 
 Json Screen(int diagnostics, Json sizeAnswer, int attempt, int k) {
   return {{"diagnostics", diagnostics},

@@ -27,17 +27,16 @@
 #include "platform/win32/WindowsHeaders.h"
 #include "sim/driver/DriverStateJson.h"
 #include "sim/driver/RigValue.h"
+#include "tests/rigcapture/RigComments.h"
 #include "tests/wine/HostFiles.h"
+#include "tests/wine/ProcessList.h"
 #include "tests/wine/PromptedRun.h"
-
-// clang-format off
-#include <tlhelp32.h>
-// clang-format on
 
 namespace wine_tests {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using rigcapture::test::WithoutComments;
 
 int g_layout = 0;
 
@@ -139,21 +138,6 @@ std::optional<Json> ReadJson(const std::string& path) {
   return json;
 }
 
-// The rig loader may not take comment keys inside a screen yet, so they go before reading.
-Json WithoutComments(const Json& value) {
-  if (value.is_array()) {
-    Json array = Json::array();
-    for (const Json& item : value) array.push_back(WithoutComments(item));
-    return array;
-  }
-  if (!value.is_object()) return value;
-  Json object = Json::object();
-  for (const auto& [key, item] : value.items()) {
-    if (!key.starts_with("_")) object[key] = WithoutComments(item);
-  }
-  return object;
-}
-
 sim::DriverSetup DriverOf(const Json& rig) {
   const nlohmann::json driver = nlohmann::json::parse(WithoutComments(rig.at("driver")).dump());
   return sim::DriverStateJson::Read(sim::RigValue(driver, "/driver"));
@@ -167,28 +151,6 @@ void SetDoubleClick(int width, int height, UINT time) {
 }
 
 Json RegistryOf(const Json& rig) { return rig.contains("registry") ? rig["registry"] : Json(); }
-
-std::vector<DWORD> ProcessesNamed(const std::string& image) {
-  std::vector<DWORD> ids;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32 entry{};
-  entry.dwSize = sizeof(entry);
-  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
-    if (common::EqualIgnoringAsciiCase(entry.szExeFile, image)) ids.push_back(entry.th32ProcessID);
-  }
-  CloseHandle(snapshot);
-  return ids;
-}
-
-void KillAll(const std::string& image) {
-  for (DWORD id : ProcessesNamed(image)) {
-    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
-    if (process == nullptr) continue;
-    TerminateProcess(process, 1);
-    WaitForSingleObject(process, kRunTimeoutMs);
-    CloseHandle(process);
-  }
-}
 
 // Runs a Windows program to its end, its standard error into a file when one is named; the exit
 // code, or nothing when it did not end in time.
@@ -246,7 +208,7 @@ class RigReplayTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    KillAll("Quorix.exe");
+    KillAll("Quorix.exe", kRunTimeoutMs);
     SetDoubleClick(original_[0], original_[1], static_cast<UINT>(original_[2]));
     CleanRegistry();
     for (const char* file : {kConfigPath, kMarker, kDetector}) DeleteFileA(file);
