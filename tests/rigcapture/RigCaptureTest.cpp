@@ -46,7 +46,8 @@ Captured CaptureOf(const Json& rigJson) {
   rig.computer.disk_root = disk.path();
   sim::Computer computer(rig.computer);
   RigCapture capture(computer.platform());
-  return {Json::parse(capture.Capture().dump()), capture.Problems()};
+  const std::string text = RigCapture::Text(capture.Capture());
+  return {Json::parse(text), capture.Problems()};
 }
 
 TEST(RigCaptureTest, ARigCapturedFromItsComputerIsTheSameRig) {
@@ -107,6 +108,24 @@ TEST(RigCaptureTest, WhatCannotBeReadIsInTheRigAsThePlatformGaveIt) {
                 "the Program Files folder cannot be resolved; no driver folder file was read",
                 "HalvoGetScreenInfo failed with status 7; no screen was read",
                 "the process list cannot be read"}));
+}
+
+TEST(RigCaptureTest, TheTextKeepsAListOfNumbersOnOneLine) {
+  const nlohmann::ordered_json rig = {{"displays", {{{"rect", {0, -768, 1024, 0}}}}},
+                                      {"files", {{"C:\\a.txt", "\xff"}}},
+                                      {"processes", nlohmann::ordered_json::array()}};
+  EXPECT_EQ(RigCapture::Text(rig),
+            "{\n"
+            "  \"displays\": [\n"
+            "    {\n"
+            "      \"rect\": [0, -768, 1024, 0]\n"
+            "    }\n"
+            "  ],\n"
+            "  \"files\": {\n"
+            "    \"C:\\\\a.txt\": \"\xef\xbf\xbd\"\n"
+            "  },\n"
+            "  \"processes\": []\n"
+            "}\n");
 }
 
 TEST(RigCaptureTest, TheOutputPathComesFromTheArgumentText) {

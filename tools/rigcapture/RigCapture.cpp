@@ -48,7 +48,46 @@ bool ValidText(const std::string& text) {
   }
 }
 
+std::string Scalar(const nlohmann::ordered_json& value) {
+  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void WriteText(const nlohmann::ordered_json& value, const std::string& indent, std::string& out) {
+  const bool numbers = value.is_array() && !value.empty() &&
+                       std::all_of(value.begin(), value.end(),
+                                   [](const nlohmann::ordered_json& v) { return v.is_number(); });
+  if (numbers) {
+    out += "[";
+    for (auto item = value.begin(); item != value.end(); ++item) {
+      out += (item == value.begin() ? "" : ", ") + Scalar(*item);
+    }
+    out += "]";
+    return;
+  }
+  if (!value.is_structured() || value.empty()) {
+    out += Scalar(value);
+    return;
+  }
+  const std::string inner = indent + "  ";
+  out += value.is_array() ? "[\n" : "{\n";
+  bool first = true;
+  for (auto item = value.begin(); item != value.end(); ++item) {
+    out += first ? "" : ",\n";
+    first = false;
+    out += inner;
+    if (value.is_object()) out += Scalar(item.key()) + ": ";
+    WriteText(*item, inner, out);
+  }
+  out += "\n" + indent + (value.is_array() ? "]" : "}");
+}
+
 }  // namespace
+
+std::string RigCapture::Text(const nlohmann::ordered_json& rig) {
+  std::string out;
+  WriteText(rig, "", out);
+  return out + "\n";
+}
 
 std::string RigCapture::OutputPath(const std::string& argumentText) {
   constexpr std::string_view kBlanks = " \t\r\n";

@@ -27,6 +27,10 @@ class RigCapture {
   // What could not be read, one line each, in the order met.
   const std::vector<std::string>& Problems() const { return problems_; }
 
+  // The rig as a technician edits it: indented, a list of numbers on one line, bytes that are
+  // not UTF-8 written as U+FFFD.
+  static std::string Text(const nlohmann::ordered_json& rig);
+
   // The rig's path from the program's argument text: the text without surrounding blanks and
   // quotes, or "rig.json" when it is empty.
   static std::string OutputPath(const std::string& argumentText);

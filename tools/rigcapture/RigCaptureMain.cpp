@@ -42,7 +42,7 @@ int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*comma
   for (const std::string& problem : capture.Problems()) Report(problem);
 
   std::ofstream out(output, std::ios::binary | std::ios::trunc);
-  out << rig.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+  out << rigcapture::RigCapture::Text(rig);
   out.close();
   if (!out) {
     Report("cannot write " + output);
