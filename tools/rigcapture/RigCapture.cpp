@@ -15,6 +15,7 @@ namespace rigcapture {
 
 namespace {
 
+constexpr char kDefaultOutput[] = "rig.json";
 constexpr char kConfigurationFile[] = "TOUCHCFG.TXT";
 constexpr char kMarkerFile[] = "Pelmar.ran";
 constexpr char kDetectorImage[] = "Quorix.exe";
@@ -92,12 +93,12 @@ std::string RigCapture::Text(const nlohmann::ordered_json& rig) {
 std::string RigCapture::OutputPath(const std::string& argumentText) {
   constexpr std::string_view kBlanks = " \t\r\n";
   const size_t first = argumentText.find_first_not_of(kBlanks);
-  if (first == std::string::npos) return "rig.json";
+  if (first == std::string::npos) return kDefaultOutput;
   std::string path = argumentText.substr(first, argumentText.find_last_not_of(kBlanks) - first + 1);
   if (path.size() >= 2 && path.front() == '"' && path.back() == '"') {
     path = path.substr(1, path.size() - 2);
   }
-  return path.empty() ? "rig.json" : path;
+  return path.empty() ? kDefaultOutput : path;
 }
 
 nlohmann::ordered_json RigCapture::Capture() {
