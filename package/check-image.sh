@@ -2,6 +2,7 @@
 # check-image.sh TRIPLET ARCH IMAGE CHECK... : fails unless the Windows image IMAGE is of ARCH
 # (x64 or x86), imports no MinGW runtime DLL and passes every CHECK:
 #   gui                  the Windows GUI subsystem
+#   console              the Windows console subsystem
 #   stripped             no symbols, no debug sections, and a debug link to its .debug file
 #   under=BYTES          smaller than BYTES
 #   version=NAME:VER     a version resource with OriginalFilename NAME and FileVersion and
@@ -9,6 +10,7 @@
 #   driver=DEF...        imports every name of each .def (its DLL named in its LIBRARY line),
 #                        undecorated, from that DLL
 #   no-driver            imports nothing from the touch driver's DLLs
+#   driver-reads         imports the driver's screen-count query and none of its Set operations
 #   exports=DEF          exports every name of DEF undecorated
 set -euo pipefail
 triplet="$1" arch="$2" image="$3"
@@ -48,6 +50,9 @@ for check in "$@"; do
   case "$check" in
     gui)
       grep -Eq '^Subsystem[[:space:]]+0+2[[:space:]]' <<<"$headers" || fail "not a GUI program"
+      ;;
+    console)
+      grep -Eq '^Subsystem[[:space:]]+0+3[[:space:]]' <<<"$headers" || fail "not a console program"
       ;;
     stripped)
       sections="$("$objdump" -h "$image")"
@@ -89,6 +94,13 @@ for check in "$@"; do
       ;;
     no-driver)
       if grep -qi '^halvo' <<<"$dlls"; then fail "imports the touch driver"; fi
+      ;;
+    driver-reads)
+      grep -qx 'HalvoPubIf.dll|HalvoGetScreenInfo' <<<"$imports" ||
+        fail "does not import HalvoGetScreenInfo"
+      if grep -Ei '^Halvo[A-Za-z]*\.dll\|Halvo[A-Za-z_]*Set' <<<"$imports"; then
+        fail "imports a driver Set operation"
+      fi
       ;;
     exports=*)
       def="${check#exports=}"

@@ -41,10 +41,14 @@ grep -q "(${arch})" "$work/deploy/README.txt" || fail "README.txt is not the $ar
 while read -r entry; do
   [[ "$entry" == *.exe ]] || continue
   name="$(basename "$entry")"
-  driver=no-driver
-  [[ "$name" == Pelmar.exe ]] && driver="driver=$defs"
-  "$here/check-image.sh" "$triplet" "$arch" "$work/deploy/$entry" gui stripped under=1048576 \
-    "version=$name:$version" "$driver"
+  subsystem=gui driver=no-driver
+  case "$name" in
+    Pelmar.exe) driver="driver=$defs" ;;
+    # The support tool runs from a command prompt and only reads the driver.
+    RigCapture.exe) subsystem=console driver=driver-reads ;;
+  esac
+  "$here/check-image.sh" "$triplet" "$arch" "$work/deploy/$entry" "$subsystem" stripped \
+    under=1048576 "version=$name:$version" "$driver"
 done <<<"$listed"
 
 symbols="$(unzip -Z1 "$base-symbols.zip" | sort)"

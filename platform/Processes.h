@@ -50,6 +50,8 @@ class Processes {
   virtual ProcessHandle Open(uint32_t processId) = 0;
   // The exit code, kStillActive while it runs; nothing when it cannot be asked.
   virtual std::optional<uint32_t> ExitCode(ProcessHandle process) = 0;
+  // The full path of the process's executable; nothing when it cannot be asked.
+  virtual std::optional<std::string> ImagePath(ProcessHandle process) = 0;
   // Asks the platform to end the process; it may still run for a moment after this returns.
   virtual void Terminate(ProcessHandle process, uint32_t exitCode) = 0;
   virtual void Close(ProcessHandle handle) = 0;

@@ -1,9 +1,19 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
+
+// A value as text: string data as it is, a 32-bit number in decimal, anything else as hexadecimal
+// bytes.
+struct RegistryValue {
+  std::string name;
+  std::string data;
+  bool is_string = true;  // false when `data` renders another type
+};
 
 // An open key; closing it is destroying it.
 class RegistryKey {
@@ -14,6 +24,8 @@ class RegistryKey {
   // True when the value exists, whatever its type and data.
   virtual bool HasValue(const std::string& name) = 0;
   virtual bool DeleteValue(const std::string& name) = 0;
+  // Every value, in the platform's order; nothing when they cannot be read.
+  virtual std::optional<std::vector<RegistryValue>> Values() = 0;
 };
 
 // Keys under HKEY_LOCAL_MACHINE, named by their path below it ("SOFTWARE\Norvik").

@@ -277,6 +277,12 @@ std::optional<uint32_t> SimProcesses::ExitCode(platform::ProcessHandle handle) {
   return process->exit_code;
 }
 
+std::optional<std::string> SimProcesses::ImagePath(platform::ProcessHandle handle) {
+  const Process* process = ByHandle(handle);
+  if (!process) return std::nullopt;
+  return process->path;
+}
+
 void SimProcesses::Terminate(platform::ProcessHandle handle, uint32_t exitCode) {
   Process* process = ByHandle(handle);
   if (!process) return;

@@ -67,6 +67,7 @@ class SimProcesses : public platform::Processes {
   std::optional<std::vector<platform::ProcessEntry>> Snapshot() override;
   platform::ProcessHandle Open(uint32_t processId) override;
   std::optional<uint32_t> ExitCode(platform::ProcessHandle process) override;
+  std::optional<std::string> ImagePath(platform::ProcessHandle process) override;
   void Terminate(platform::ProcessHandle process, uint32_t exitCode) override;
   void Close(platform::ProcessHandle handle) override;
 

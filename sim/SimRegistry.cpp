@@ -146,4 +146,15 @@ bool SimRegistry::DeleteValue(const std::string& path, const std::string& name) 
   return true;
 }
 
+std::optional<std::vector<platform::RegistryValue>> SimRegistry::ValuesOf(
+    const std::string& path) const {
+  auto key = keys_.find(path);
+  if (key == keys_.end()) return std::nullopt;
+  std::vector<platform::RegistryValue> values;
+  for (const auto& [upper, value] : key->second.values) {
+    values.push_back({value.first, value.second, true});
+  }
+  return values;
+}
+
 }  // namespace sim

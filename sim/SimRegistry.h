@@ -48,6 +48,8 @@ class SimRegistry : public platform::Registry {
   bool SetValue(const std::string& path, const std::string& name, const std::string& data);
   bool HasValue(const std::string& path, const std::string& name) const;
   bool DeleteValue(const std::string& path, const std::string& name);
+  // Nothing once the key has been deleted.
+  std::optional<std::vector<platform::RegistryValue>> ValuesOf(const std::string& path) const;
   void KeyClosed() { --open_; }
 
  private:

@@ -16,4 +16,8 @@ bool SimRegistryKey::DeleteValue(const std::string& name) {
   return writable_ && registry_.DeleteValue(path_, name);
 }
 
+std::optional<std::vector<platform::RegistryValue>> SimRegistryKey::Values() {
+  return registry_.ValuesOf(path_);
+}
+
 }  // namespace sim

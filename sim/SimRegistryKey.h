@@ -21,6 +21,7 @@ class SimRegistryKey : public platform::RegistryKey {
   bool SetString(const std::string& name, const std::string& data) override;
   bool HasValue(const std::string& name) override;
   bool DeleteValue(const std::string& name) override;
+  std::optional<std::vector<platform::RegistryValue>> Values() override;
 
  private:
   SimRegistry& registry_;

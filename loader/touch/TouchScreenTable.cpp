@@ -1,24 +1,13 @@
 #include "loader/touch/TouchScreenTable.h"
 
-#include <array>
 #include <string_view>
 
 #include "loader/touch/ConfigFileReader.h"
 #include "loader/touch/DisplayAlignment.h"
+#include "loader/touch/HardwareQuery.h"
 #include "loader/touch/HardwareType.h"
 
 namespace loader {
-namespace {
-
-constexpr int kSizeQueryAttempts = 3;
-constexpr uint32_t kExchangePauseMs = 10;
-constexpr uint32_t kRetryPauseMs = 100;
-
-halvo::TouchSetPacket Command(int32_t screen, uint8_t first, uint8_t second) {
-  return halvo::TouchSetPacket{screen, {first, second, 0, 0, 0, 0, 0, 0}};
-}
-
-}  // namespace
 
 TouchScreenTable::TouchScreenTable(platform::Platform& platform, DisplayStore& displays)
     : driver_(platform.driver),
@@ -53,35 +42,7 @@ void TouchScreenTable::ReadDriverSettings() {
 
 uint32_t TouchScreenTable::QueryHardwareFlags(int32_t index) {
   if (index < 0 || index >= screen_count_) return 0;
-
-  halvo::DiagnosticsBuffer diagnostics{};
-  driver_.GetDiagnosticsData(diagnostics, index);
-  uint32_t flags = HardwareType::InterfaceFlag(diagnostics.Interface);
-
-  for (int attempt = 1; attempt <= kSizeQueryAttempts; ++attempt) {
-    // The 'uS' exchange readies the screen; its responses carry nothing we use.
-    halvo::TouchSetPacket packet = Command(index, 'u', 'S');
-    driver_.SendTouchsetCommand(packet);
-    desktop_.Sleep(kExchangePauseMs);
-    driver_.GetTouchsetResponse(packet);
-    desktop_.Sleep(kExchangePauseMs);
-    driver_.GetTouchsetResponse(packet);
-    desktop_.Sleep(kExchangePauseMs);
-
-    packet = Command(index, 'u', 'C');
-    driver_.SendTouchsetCommand(packet);
-    desktop_.Sleep(kExchangePauseMs);
-    driver_.GetTouchsetResponse(packet);
-    const uint8_t width = packet.Bytes[3];
-    const uint8_t height = packet.Bytes[4];
-    driver_.GetTouchsetResponse(packet);
-
-    const uint32_t size = HardwareType::SizeFlag(width, height);
-    if (size != 0) return flags | size;
-    if (attempt == kSizeQueryAttempts) flags = kSizeNotIdentified;
-    desktop_.Sleep(kRetryPauseMs);
-  }
-  return flags;
+  return HardwareQuery(driver_, desktop_).Run(index).flags;
 }
 
 void TouchScreenTable::ApplyScreenSettings(int32_t index) {

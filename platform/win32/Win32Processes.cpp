@@ -59,6 +59,16 @@ std::optional<uint32_t> Win32Processes::ExitCode(ProcessHandle process) {
   return code;
 }
 
+std::optional<std::string> Win32Processes::ImagePath(ProcessHandle process) {
+  // Long enough for any path the system gives a process.
+  constexpr DWORD kPathLimit = 32768;
+  std::string path(kPathLimit, '\0');
+  DWORD size = kPathLimit;
+  if (!QueryFullProcessImageNameA(ToHandle(process), 0, path.data(), &size)) return std::nullopt;
+  path.resize(size);
+  return path;
+}
+
 void Win32Processes::Terminate(ProcessHandle process, uint32_t exitCode) {
   TerminateProcess(ToHandle(process), exitCode);
 }

@@ -17,6 +17,7 @@ class Win32Processes : public Processes {
   std::optional<std::vector<ProcessEntry>> Snapshot() override;
   ProcessHandle Open(uint32_t processId) override;
   std::optional<uint32_t> ExitCode(ProcessHandle process) override;
+  std::optional<std::string> ImagePath(ProcessHandle process) override;
   void Terminate(ProcessHandle process, uint32_t exitCode) override;
   void Close(ProcessHandle handle) override;
 };

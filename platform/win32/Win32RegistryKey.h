@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Registry.h"
 #include "platform/win32/WindowsHeaders.h"
@@ -18,6 +20,7 @@ class Win32RegistryKey : public RegistryKey {
   bool SetString(const std::string& name, const std::string& data) override;
   bool HasValue(const std::string& name) override;
   bool DeleteValue(const std::string& name) override;
+  std::optional<std::vector<RegistryValue>> Values() override;
 
  private:
   HKEY key_;

@@ -119,5 +119,18 @@ TEST_F(SimProcessesTest, AStartIntoAMissingFolderFails) {
   EXPECT_TRUE(computer_->processes().Start("C:\\S\\Idle.exe", "C:\\S", false));
 }
 
+TEST_F(SimProcessesTest, AnOpenProcessGivesItsExecutablesPath) {
+  ComputerSetup setup = setup_;
+  setup.processes = {"C:\\S\\Quorix.exe"};
+  Computer computer(setup);
+  const std::optional<std::vector<platform::ProcessEntry>> list = computer.processes().Snapshot();
+  ASSERT_TRUE(list.has_value());
+  ASSERT_EQ(list->size(), 1u);
+  const platform::ProcessHandle handle = computer.processes().Open(list->front().process_id);
+  EXPECT_EQ(computer.processes().ImagePath(handle), "C:\\S\\Quorix.exe");
+  computer.processes().Close(handle);
+  EXPECT_FALSE(computer.processes().ImagePath(handle).has_value()) << "a closed handle";
+}
+
 }  // namespace
 }  // namespace sim

@@ -52,5 +52,21 @@ TEST(SimRegistryTest, AKeyWithSubkeysIsNotDeletedAndADeletedKeyRefusesItsHolder)
   EXPECT_EQ(registry.OpenKeys(), 0u);
 }
 
+TEST(SimRegistryTest, AKeyListsItsValuesUntilItIsDeleted) {
+  SimRegistry registry;
+  registry.Put("A", "Pelmar", "p");
+  registry.Put("A", "Configuration", "c");
+  auto key = registry.OpenKey("a", Access::kRead);
+  const std::optional<std::vector<platform::RegistryValue>> values = key->Values();
+  ASSERT_TRUE(values.has_value());
+  ASSERT_EQ(values->size(), 2u);
+  EXPECT_EQ((*values)[0].name, "Configuration");
+  EXPECT_EQ((*values)[0].data, "c");
+  EXPECT_TRUE((*values)[0].is_string);
+  EXPECT_EQ((*values)[1].name, "Pelmar");
+  EXPECT_TRUE(registry.DeleteKey("A"));
+  EXPECT_FALSE(key->Values().has_value());
+}
+
 }  // namespace
 }  // namespace sim

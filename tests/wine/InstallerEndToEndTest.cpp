@@ -16,14 +16,13 @@
 #include "platform/win32/Win32Ui.h"
 #include "platform/win32/WindowsHeaders.h"
 #include "tests/wine/HostFiles.h"
-
-// clang-format off
-#include <tlhelp32.h>
-// clang-format on
+#include "tests/wine/ProcessList.h"
 
 namespace installer {
 namespace {
 
+using wine_tests::KillAll;
+using wine_tests::ProcessesNamed;
 using wine_tests::WindowsPath;
 
 constexpr char kDriverFolder[] = "C:\\Program Files\\HalvoTouchWorks";
@@ -50,29 +49,6 @@ bool KeyExists(const char* key) {
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &handle) != ERROR_SUCCESS) return false;
   RegCloseKey(handle);
   return true;
-}
-
-// Process ids of that image, in the order of the platform's list.
-std::vector<DWORD> ProcessesNamed(const std::string& image) {
-  std::vector<DWORD> ids;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32 entry{};
-  entry.dwSize = sizeof(entry);
-  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
-    if (Lower(entry.szExeFile) == Lower(image)) ids.push_back(entry.th32ProcessID);
-  }
-  CloseHandle(snapshot);
-  return ids;
-}
-
-void KillAll(const std::string& image) {
-  for (DWORD id : ProcessesNamed(image)) {
-    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
-    if (process == nullptr) continue;
-    TerminateProcess(process, 1);
-    WaitForSingleObject(process, kRunTimeoutMs);
-    CloseHandle(process);
-  }
 }
 
 // Starts a program; the caller closes the handle.
@@ -131,7 +107,7 @@ class InstallerEndToEndTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    KillAll("Quorix.exe");
+    KillAll("Quorix.exe", kRunTimeoutMs);
     CleanRegistry();
     for (const std::string& file : {Detector(), std::string(kDriverFolder) + "\\Pelmar.exe"}) {
       DeleteFileA(file.c_str());

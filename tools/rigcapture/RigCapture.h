@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+namespace rigcapture {
+
+// The computer the program runs on, read through the ports and written as a rig that touchrig
+// runs: folders, displays, the touch driver with every screen, the double-click settings, the
+// driver folder's configuration file and marker, the suite's registry entries and the running
+// detectors. It only reads: no driver set, no registry write, no setting changed.
+class RigCapture {
+ public:
+  // More screens than this is no driver's count; the rest are not read.
+  static constexpr int32_t kMaxScreens = 64;
+  // A configuration file larger than this is not read whole.
+  static constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
+
+  explicit RigCapture(platform::Platform& platform) : platform_(platform) {}
+
+  nlohmann::ordered_json Capture();
+  // What could not be read, one line each, in the order met.
+  const std::vector<std::string>& Problems() const { return problems_; }
+
+  // The rig as a technician edits it: indented, a list of numbers on one line, bytes that are
+  // not UTF-8 written as U+FFFD.
+  static std::string Text(const nlohmann::ordered_json& rig);
+
+  // The rig's path from the program's argument text: the text without surrounding blanks and
+  // quotes, or "rig.json" when it is empty.
+  static std::string OutputPath(const std::string& argumentText);
+
+ private:
+  nlohmann::ordered_json Displays();
+  nlohmann::ordered_json Driver();
+  nlohmann::ordered_json DoubleClick();
+  nlohmann::ordered_json Files(const std::string& programFiles);
+  nlohmann::ordered_json Registry();
+  void Processes(nlohmann::ordered_json& rig);
+
+  // The file's content, or nothing when it cannot be opened.
+  std::optional<std::string> ReadFile(const std::string& path);
+  // The key's values as the rig holds them (those `only` names, when given); nothing when the
+  // key does not exist.
+  std::optional<nlohmann::ordered_json> Key(const std::string& path,
+                                            const std::optional<std::string>& only = {});
+  void Problem(std::string line) { problems_.push_back(std::move(line)); }
+
+  platform::Platform& platform_;
+  std::vector<std::string> problems_;
+};
+
+}  // namespace rigcapture
