@@ -10,7 +10,6 @@
 #   driver=DEF...        imports every name of each .def (its DLL named in its LIBRARY line),
 #                        undecorated, from that DLL
 #   no-driver            imports nothing from the touch driver's DLLs
-#   driver-reads         imports the driver's screen-count query and none of its Set operations
 #   exports=DEF          exports every name of DEF undecorated
 set -euo pipefail
 triplet="$1" arch="$2" image="$3"
@@ -94,13 +93,6 @@ for check in "$@"; do
       ;;
     no-driver)
       if grep -qi '^halvo' <<<"$dlls"; then fail "imports the touch driver"; fi
-      ;;
-    driver-reads)
-      grep -qx 'HalvoPubIf.dll|HalvoGetScreenInfo' <<<"$imports" ||
-        fail "does not import HalvoGetScreenInfo"
-      if grep -Ei '^Halvo[A-Za-z]*\.dll\|Halvo[A-Za-z_]*Set' <<<"$imports"; then
-        fail "imports a driver Set operation"
-      fi
       ;;
     exports=*)
       def="${check#exports=}"

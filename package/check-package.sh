@@ -44,8 +44,8 @@ while read -r entry; do
   subsystem=gui driver=no-driver
   case "$name" in
     Pelmar.exe) driver="driver=$defs" ;;
-    # The support tool runs from a command prompt and only reads the driver.
-    RigCapture.exe) subsystem=console driver=driver-reads ;;
+    # The support tool runs from a command prompt.
+    RigCapture.exe) subsystem=console driver="driver=$defs" ;;
   esac
   "$here/check-image.sh" "$triplet" "$arch" "$work/deploy/$entry" "$subsystem" stripped \
     under=1048576 "version=$name:$version" "$driver"

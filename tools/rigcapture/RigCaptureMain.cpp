@@ -4,7 +4,6 @@
 // code 0 when a rig was written, 1 when not.
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "platform/win32/Win32Platform.h"
@@ -24,10 +23,13 @@ int main() {
   const nlohmann::ordered_json rig = capture.Capture();
   for (const std::string& problem : capture.Problems()) Report(problem);
 
-  std::ofstream out(output, std::ios::binary | std::ios::trunc);
-  out << rigcapture::RigCapture::Text(rig);
-  out.close();
-  if (!out) {
+  // C stdio rather than a file stream: iostreams pull every locale facet into a static build,
+  // doubling the program's size.
+  const std::string text = rigcapture::RigCapture::Text(rig);
+  std::FILE* out = std::fopen(output.c_str(), "wb");
+  bool written = out != nullptr && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  if (out != nullptr && std::fclose(out) != 0) written = false;
+  if (!written) {
     Report("cannot write " + output);
     return 1;
   }
