@@ -21,9 +21,7 @@ class KestrumStage {
 
   // Fresh folders, the programs copied in place, and none of Kestrum's registry entries.
   void Prepare(const std::string& name) {
-    std::string temp(MAX_PATH + 1, '\0');
-    temp.resize(GetTempPathA(static_cast<DWORD>(temp.size()), temp.data()));
-    root_ = temp + name;
+    root_ = TempFolder() + name;
     setup_ = root_ + "\\Setup";
     elsewhere_ = root_ + "\\Elsewhere";
     record_ = root_ + "\\record.txt";

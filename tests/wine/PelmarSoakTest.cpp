@@ -14,6 +14,7 @@
 #include "loader/resources/resource.h"
 #include "platform/win32/WindowsHeaders.h"
 #include "tests/wine/HostFiles.h"
+#include "tests/wine/PelmarDriverState.h"
 #include "tests/wine/PelmarProcess.h"
 #include "tests/wine/ProcessResources.h"
 
@@ -43,14 +44,6 @@ constexpr int64_t kWineSystemColours = 31;
 // flat afterwards. A leak of one report line buffer per opening alone would add 200 KiB.
 constexpr uint64_t kPrivateBytesSlack = 128 * 1024;
 
-sim::ScreenSetup Screen(int32_t diagnostics, uint8_t width, uint8_t height) {
-  sim::ScreenSetup screen;
-  screen.diagnostics = diagnostics;
-  screen.size_answer = std::array<uint8_t, 2>{width, height};
-  screen.boundary = halvo::Boundary{1021, 2, 765, 3, {0, 0}, 2};
-  return screen;
-}
-
 // Where a click on the dialog's button would go, without the screen.
 void PostClick(HWND dialog, int id) {
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
@@ -61,15 +54,10 @@ class PelmarSoakTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (PelmarPath().empty()) GTEST_SKIP() << "Pelmar.exe is not built";
-    std::string temp(MAX_PATH + 1, '\0');
-    temp.resize(GetTempPathA(static_cast<DWORD>(temp.size()), temp.data()));
-    state_.emplace(temp + "pelmar-soak-driver.json");
     sim::DriverSetup driver;
-    driver.screens = {Screen(1, 48, 36), Screen(2, 0x27, 0x1E)};
-    ASSERT_TRUE(state_->Save(driver));
-    // Pelmar inherits this process's environment, and with it the driver's state file.
-    ASSERT_TRUE(
-        SetEnvironmentVariableA(driver::StateFile::kEnvironmentVariable, state_->path().c_str()));
+    driver.screens = {IdentifiedScreen(1, 48, 36, 100), IdentifiedScreen(2, 0x27, 0x1E, 110)};
+    state_ = ShareDriverState("pelmar-soak-driver.json", driver);
+    ASSERT_TRUE(state_.has_value());
     CreateDirectoryA(kDriverFolder, nullptr);
     ASSERT_TRUE(pelmar_.Start(PelmarPath(), "DEBUG"));
     main_ = pelmar_.WaitForDialog(kMainCaption, kAppearTimeoutMs);
