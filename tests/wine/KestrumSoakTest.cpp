@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -117,8 +118,14 @@ TEST_F(KestrumSoakTest, AHundredRunsLeaveWhatOneRunLeaves) {
   EXPECT_EQ(last.processes, first.processes);
   EXPECT_EQ(last.handles, first.handles);
   EXPECT_EQ(last.registry, first.registry);
-  std::cout << kRuns << " runs in " << seconds << " s; processes " << last.processes.size()
-            << ", registry entries " << last.registry.size() << "\n";
+  std::cout << kRuns << " runs in " << seconds << " s; registry entries " << last.registry.size()
+            << "; processes and their handles after the last run:";
+  for (const auto& [image, count] : last.processes) {
+    const auto handles = last.handles.find(image);
+    std::cout << " " << image << " x" << count << " ("
+              << (handles == last.handles.end() ? 0 : handles->second) << " handles)";
+  }
+  std::cout << "\n";
 }
 
 }  // namespace

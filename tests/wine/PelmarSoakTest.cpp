@@ -33,16 +33,18 @@ constexpr int kLoadEvery = 4;
 // Pelmar itself creates no GDI object but the displays' DCs; the rest belong to Wine's dialogs and
 // controls, and two of Wine's own caches grow on first use, at moments that depend on timing:
 // - the window DCs handed out for painting, up to 64 (DCE_CACHE_SIZE in its dce.c), each a DC
-//   with its region and bitmap, kept bound to the window that last painted. Measured: 10 to 20
-//   such triples appear within the first 20 rounds, none after.
+//   with its region and bitmap, kept bound to the window that last painted. Measured: 14 to 21
+//   such triples appear, mostly within the first 20 rounds.
 // - brushes its controls create on first use of a colour and keep (one per system colour, of
-//   which there are 31). Measured: 1 or 2 appear in some runs.
+//   which there are 31). Measured: 1 to 3 appear.
 // Everything else must come back exactly.
 constexpr int64_t kWineWindowDcCache = 64;
 constexpr int64_t kWineSystemColours = 31;
-// The cache's DCs and the heap pages they touched: measured +60 KiB within the first 120 rounds,
-// flat afterwards. A leak of one report line buffer per opening alone would add 200 KiB.
-constexpr uint64_t kPrivateBytesSlack = 128 * 1024;
+// Private bytes grow with that cache: measured 60 to 80 KiB for 14 to 21 new DCs, about 4 KiB
+// each, none after the cache stopped growing. Twice that per DC is allowed, and 32 KiB of heap
+// besides; 4 KiB lost per opening of the report added 1.4 MiB.
+constexpr int64_t kPrivateBytesPerCachedDc = 8 * 1024;
+constexpr int64_t kPrivateBytesSlack = 32 * 1024;
 
 // Where a click on the dialog's button would go, without the screen.
 void PostClick(HWND dialog, int id) {
@@ -158,7 +160,9 @@ TEST_F(PelmarSoakTest, ServiceDialogsAndLoadsGiveBackWhatTheyTake) {
   EXPECT_LE(newBrushes, kWineSystemColours) << "more brushes than Wine's system colours";
   EXPECT_EQ(last.windows, first.windows);
   EXPECT_EQ(last.handles, first.handles);
-  EXPECT_LE(last.privateBytes, first.privateBytes + kPrivateBytesSlack);
+  EXPECT_LE(static_cast<int64_t>(last.privateBytes), static_cast<int64_t>(first.privateBytes) +
+                                                         newDcs * kPrivateBytesPerCachedDc +
+                                                         kPrivateBytesSlack);
 }
 
 }  // namespace

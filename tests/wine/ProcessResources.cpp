@@ -4,6 +4,7 @@
 #include <winternl.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace wine_tests {
@@ -15,7 +16,18 @@ constexpr size_t kGdiTableOffsetInPeb = 0xF8;
 constexpr size_t kGdiTableEntries = 0x10000;
 constexpr size_t kGdiEntrySize = 24;
 constexpr size_t kGdiEntryTypeByte = 14;
-constexpr size_t kProcessListBytes = 256 * 1024;
+constexpr size_t kHandleListBytes = 1024 * 1024;
+// SystemHandleInformation: every open handle of every process, one entry each.
+constexpr auto kSystemHandleInformation = static_cast<SYSTEM_INFORMATION_CLASS>(16);
+struct SystemHandleEntry {
+  ULONG ownerProcessId;
+  UCHAR objectType;
+  UCHAR flags;
+  USHORT handle;
+  void* object;
+  ACCESS_MASK access;
+};
+static_assert(sizeof(SystemHandleEntry) == 24);
 constexpr NTSTATUS kInfoLengthMismatch = static_cast<NTSTATUS>(0xC0000004);
 
 void CountGdiObjects(HANDLE process, ProcessResources& resources) {
@@ -82,19 +94,23 @@ uint32_t CountWindows(DWORD processId) {
 
 std::map<DWORD, uint32_t> HandleCounts() {
   std::map<DWORD, uint32_t> counts;
-  std::vector<unsigned char> buffer(kProcessListBytes);
+  std::vector<unsigned char> buffer(kHandleListBytes);
   ULONG length = 0;
-  while (NtQuerySystemInformation(SystemProcessInformation, buffer.data(),
-                                  static_cast<ULONG>(buffer.size()),
-                                  &length) == kInfoLengthMismatch) {
+  NTSTATUS status = 0;
+  while ((status = NtQuerySystemInformation(kSystemHandleInformation, buffer.data(),
+                                            static_cast<ULONG>(buffer.size()), &length)) ==
+         kInfoLengthMismatch) {
     buffer.resize(buffer.size() * 2);
   }
-  for (size_t offset = 0; offset + sizeof(SYSTEM_PROCESS_INFORMATION) <= buffer.size();) {
-    const auto* entry = reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(&buffer[offset]);
-    counts[static_cast<DWORD>(reinterpret_cast<uintptr_t>(entry->UniqueProcessId))] =
-        entry->HandleCount;
-    if (entry->NextEntryOffset == 0) break;
-    offset += entry->NextEntryOffset;
+  if (status != 0) return counts;
+  ULONG entries = 0;
+  std::memcpy(&entries, buffer.data(), sizeof(entries));
+  for (ULONG i = 0; i < entries; ++i) {
+    SystemHandleEntry entry{};
+    const size_t offset = sizeof(ULONG_PTR) + i * sizeof(SystemHandleEntry);
+    if (offset + sizeof(entry) > buffer.size()) break;
+    std::memcpy(&entry, &buffer[offset], sizeof(entry));
+    ++counts[entry.ownerProcessId];
   }
   return counts;
 }

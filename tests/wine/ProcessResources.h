@@ -14,7 +14,8 @@ namespace wine_tests {
 // in each process and names in its PEB; USER objects as the windows the process owns (menus,
 // cursors and icons are not seen); private bytes as PagefileUsage, which Wine fills with the
 // host's resident anonymous memory and swap of the process (Windows' commit charge there); kernel
-// handles from the system's process list.
+// handles counted in the system's handle list (the process list's HandleCount is always a multiple
+// of 32 here: the size of Wine's handle table, not the handles in it).
 struct ProcessResources {
   // Wine's GDI object types.
   static constexpr uint8_t kDc = 0x01;
@@ -31,7 +32,7 @@ struct ProcessResources {
 
 ProcessResources MeasureProcess(HANDLE process, DWORD processId);
 
-// Every process's kernel handle count, by process id.
+// How many kernel handles each process holds, by process id.
 std::map<DWORD, uint32_t> HandleCounts();
 
 std::ostream& operator<<(std::ostream& out, const ProcessResources& resources);
