@@ -26,6 +26,13 @@ inline std::string PelmarPath() {
 #endif
 }
 
+// The temporary folder, with its closing backslash.
+inline std::string TempFolder() {
+  std::string temp(MAX_PATH + 1, '\0');
+  temp.resize(GetTempPathA(static_cast<DWORD>(temp.size()), temp.data()));
+  return temp;
+}
+
 inline bool Exists(const std::string& path) {
   return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }

@@ -16,23 +16,21 @@
 #include "platform/win32/Win32Ui.h"
 #include "platform/win32/WindowsHeaders.h"
 #include "tests/wine/HostFiles.h"
+#include "tests/wine/KestrumStage.h"
 #include "tests/wine/ProcessList.h"
 
 namespace installer {
 namespace {
 
-using wine_tests::KillAll;
+using wine_tests::KestrumStage;
+using wine_tests::Launch;
+using wine_tests::Lower;
 using wine_tests::ProcessesNamed;
+using wine_tests::RunToEnd;
 using wine_tests::WindowsPath;
 
-constexpr char kDriverFolder[] = "C:\\Program Files\\HalvoTouchWorks";
-constexpr DWORD kRunTimeoutMs = 30000;
+constexpr DWORD kRunTimeoutMs = wine_tests::kRunTimeoutMs;
 constexpr DWORD kPollMs = 20;
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 std::optional<std::string> RegistryValue(const char* key, const char* name) {
   char data[1024] = {};
@@ -51,87 +49,16 @@ bool KeyExists(const char* key) {
   return true;
 }
 
-// Starts a program; the caller closes the handle.
-HANDLE Launch(const std::string& commandLine, const std::string& directory) {
-  STARTUPINFOA startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION info{};
-  std::string writable = commandLine;
-  if (!CreateProcessA(nullptr, writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      directory.c_str(), &startup, &info)) {
-    return nullptr;
-  }
-  CloseHandle(info.hThread);
-  return info.hProcess;
-}
-
-// Runs a program to its end and gives its exit code; nothing when it did not end in time.
-std::optional<DWORD> RunToEnd(const std::string& commandLine, const std::string& directory) {
-  HANDLE process = Launch(commandLine, directory);
-  if (process == nullptr) return std::nullopt;
-  std::optional<DWORD> code;
-  if (WaitForSingleObject(process, kRunTimeoutMs) == WAIT_OBJECT_0) {
-    DWORD exitCode = 0;
-    GetExitCodeProcess(process, &exitCode);
-    code = exitCode;
-  }
-  CloseHandle(process);
-  return code;
-}
-
 struct Record {
   std::string module;
   std::string directory;
   std::string arguments;
 };
 
-class InstallerEndToEndTest : public ::testing::Test {
+class InstallerEndToEndTest : public ::testing::Test, protected KestrumStage {
  protected:
-  void SetUp() override {
-    std::string temp(MAX_PATH + 1, '\0');
-    temp.resize(GetTempPathA(static_cast<DWORD>(temp.size()), temp.data()));
-    root_ = temp + "kestrum-e2e";
-    setup_ = root_ + "\\Setup";
-    elsewhere_ = root_ + "\\Elsewhere";
-    record_ = root_ + "\\record.txt";
-    for (const std::string& folder : {root_, setup_, elsewhere_, std::string(kDriverFolder)}) {
-      CreateDirectoryA(folder.c_str(), nullptr);
-    }
-    DeleteFileA(record_.c_str());
-    ASSERT_TRUE(SetEnvironmentVariableA("SUITE_STANDIN_RECORD", record_.c_str()));
-    Copy(KESTRUM_EXE, setup_ + "\\Kestrum.exe");
-    Copy(DRIVER_SETUP_STANDIN, setup_ + "\\Halvo.exe");
-    Copy(PELMAR_STANDIN, setup_ + "\\Pelmar.exe");
-    Copy(DETECTOR_STANDIN, Detector());
-    CleanRegistry();
-  }
-
-  void TearDown() override {
-    KillAll("Quorix.exe", kRunTimeoutMs);
-    CleanRegistry();
-    for (const std::string& file : {Detector(), std::string(kDriverFolder) + "\\Pelmar.exe"}) {
-      DeleteFileA(file.c_str());
-    }
-  }
-
-  static void Copy(const std::string& hostFrom, const std::string& to) {
-    ASSERT_TRUE(CopyFileA(WindowsPath(hostFrom).c_str(), to.c_str(), FALSE)) << to;
-  }
-  static std::string Detector() { return std::string(kDriverFolder) + "\\Quorix.exe"; }
-  static void CleanRegistry() {
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Norvik");
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Norvik");
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kServiceKey);
-    HKEY run = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_ALL_ACCESS, &run) == ERROR_SUCCESS) {
-      RegDeleteValueA(run, kDetectorValue);
-      RegCloseKey(run);
-    }
-  }
-
-  std::optional<DWORD> RunKestrum(const std::string& arguments) {
-    return RunToEnd("\"" + setup_ + "\\Kestrum.exe\" " + arguments, elsewhere_);
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(Prepare("kestrum-e2e")); }
+  void TearDown() override { Tidy(); }
 
   // The stand-ins' lines whose executable has that file name.
   std::vector<Record> Records(const std::string& image) const {
@@ -148,11 +75,6 @@ class InstallerEndToEndTest : public ::testing::Test {
     }
     return found;
   }
-
-  std::string root_;
-  std::string setup_;
-  std::string elsewhere_;
-  std::string record_;
 };
 
 TEST_F(InstallerEndToEndTest, InstallStopsAndRestartsTheDetectorAndRecordsTheInstallation) {

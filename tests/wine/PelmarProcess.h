@@ -27,6 +27,8 @@ class PelmarProcess {
   void WaitUntilIdle(DWORD timeoutMs);
   // Once the window is painted and Pelmar idles again, its picture saved as a .bmp file.
   bool SaveShot(HWND window, const std::string& path);
+  HANDLE Handle() const { return process_.hProcess; }
+  DWORD Id() const { return process_.dwProcessId; }
 
  private:
   PROCESS_INFORMATION process_{};

@@ -208,7 +208,7 @@ class RigReplayTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    KillAll("Quorix.exe", kRunTimeoutMs);
+    KillAll("Quorix.exe");
     SetDoubleClick(original_[0], original_[1], static_cast<UINT>(original_[2]));
     CleanRegistry();
     for (const char* file : {kConfigPath, kMarker, kDetector}) DeleteFileA(file);

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "loader/resources/resource.h"
 #include "platform/win32/WindowsHeaders.h"
 #include "tests/wine/HostFiles.h"
+#include "tests/wine/PelmarDriverState.h"
 #include "tests/wine/PelmarProcess.h"
 
 namespace wine_tests {
@@ -22,18 +22,6 @@ constexpr char kMainCaption[] = "Norvik Optimized Configuration Loader";
 constexpr char kReportCaption[] = "Touch Environment Information";
 constexpr char kAlignmentCaption[] = "Video Alignment Adjustment";
 constexpr DWORD kAppearTimeoutMs = 10000;
-
-sim::ScreenSetup Screen(int32_t diagnostics, uint8_t width, uint8_t height, int32_t offsetX) {
-  sim::ScreenSetup screen;
-  screen.diagnostics = diagnostics;
-  screen.size_answer = std::array<uint8_t, 2>{width, height};
-  screen.calibration.HalvoDx = 4000;
-  screen.calibration.HalvoDy = 3000;
-  screen.calibration.OffsetX = offsetX;
-  screen.calibration.OffsetY = -50;
-  screen.boundary = halvo::Boundary{1021, 2, 765, 3, {0, 0}, 2};
-  return screen;
-}
 
 // Items are read in UTF-16, the controls' own form: read as 8-bit text across processes, they
 // corrupted this process's heap under Wine (UTF-16 text past the buffer).
@@ -75,15 +63,10 @@ class ServiceDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (PelmarPath().empty()) GTEST_SKIP() << "Pelmar.exe is not built";
-    std::string temp(MAX_PATH + 1, '\0');
-    temp.resize(GetTempPathA(static_cast<DWORD>(temp.size()), temp.data()));
-    state_.emplace(temp + "service-dialogs-driver.json");
     sim::DriverSetup driver;
-    driver.screens = {Screen(1, 48, 36, 100), Screen(2, 0x27, 0x1E, 110)};
-    ASSERT_TRUE(state_->Save(driver));
-    // Pelmar inherits this process's environment, and with it the driver's state file.
-    ASSERT_TRUE(
-        SetEnvironmentVariableA(driver::StateFile::kEnvironmentVariable, state_->path().c_str()));
+    driver.screens = {IdentifiedScreen(1, 48, 36, 100), IdentifiedScreen(2, 0x27, 0x1E, 110)};
+    state_ = ShareDriverState("service-dialogs-driver.json", driver);
+    ASSERT_TRUE(state_.has_value());
     ASSERT_TRUE(pelmar_.Start(PelmarPath(), "DEBUG"));
     main_ = pelmar_.WaitForDialog(kMainCaption, kAppearTimeoutMs);
     ASSERT_NE(main_, nullptr) << "no main dialog";
