@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -371,19 +373,36 @@ TEST(LoadScenario, TheWorstCaseTakesHoursOfVirtualTimeAndLittleRealTime) {
   const Rig rig = RigLoader::FromJson(
       {{"displays", displays}, {"driver", {{"screens", json(std::vector<json>(32, Screen()))}}}});
   TemporaryFolder disk;
+  TemporaryFolder output;
   ProgramRun run(rig, sim::ProgramSetup::Kind::kPelmar, "", disk.path());
+  // Processor time, not wall time: the run must be cheap, whatever else the machine is doing.
+  const std::clock_t cpu_start = std::clock();
   const auto start = std::chrono::steady_clock::now();
   const RunOutcome outcome = run.Run();
+  const std::clock_t cpu_run = std::clock();
   const auto realMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                           std::chrono::steady_clock::now() - start)
                           .count();
+  std::ofstream result(output.path() / "result.json", std::ios::binary);
+  ResultJson::Write(result, run.computer(), outcome);
+  result.close();
+  const std::clock_t cpu_end = std::clock();
+  auto ms = [](std::clock_t from, std::clock_t to) {
+    return static_cast<double>(to - from) * 1000.0 / CLOCKS_PER_SEC;
+  };
+  ASSERT_TRUE(result);
   EXPECT_EQ(run.computer().events().OfKind("prompt").size(), 32u * 32u);
   EXPECT_EQ(outcome.virtual_ms, 32 * 40 + 2000 + 1024 * 10100);
-  // A generous bound that still catches a run that waits in real time.
+  EXPECT_LE(ms(cpu_start, cpu_end) * 10000, static_cast<double>(outcome.virtual_ms))
+      << "run " << ms(cpu_start, cpu_run) << " ms, result file " << ms(cpu_run, cpu_end) << " ms";
+  // A generous bound on the wall time still catches a run that waits in real time.
   EXPECT_LT(realMs, 5000);
   ::testing::Test::RecordProperty("real_ms", std::to_string(realMs));
-  std::printf("worst case: %.2f h of virtual time in %lld ms of real time\n",
-              static_cast<double>(outcome.virtual_ms) / 3.6e6, static_cast<long long>(realMs));
+  std::printf(
+      "worst case: %.2f h of virtual time in %.0f ms of processor time (%.0f ms the result "
+      "file), the run %lld ms of real time\n",
+      static_cast<double>(outcome.virtual_ms) / 3.6e6, ms(cpu_start, cpu_end), ms(cpu_run, cpu_end),
+      static_cast<long long>(realMs));
 }
 
 }  // namespace
