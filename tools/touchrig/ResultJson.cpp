@@ -25,78 +25,70 @@ bool ResultJson::InResult(const sim::Event& event) {
   return std::find(kResultKinds.begin(), kResultKinds.end(), event.what) != kResultKinds.end();
 }
 
-void ResultJson::WriteEvent(std::string& line, const sim::Event& e) {
-  // Written by hand: the fields are few and flat, and the worst case has some hundred thousand
-  // events. A string that needs escaping goes through the library, so that the escaping (and the
-  // refusal of text that is not UTF-8) is the library's.
-  line = "{";
-  const char* separator = "";
-  auto key = [&](const char* name) {
-    line += separator;
-    line += '"';
-    line += name;
-    line += "\":";
-    separator = ",";
-  };
-  auto integer = [&](int64_t value) {
+void ResultJson::WriteEvent(std::string& out, const sim::Event& e) {
+  // Written by hand, with as few calls per field as can be: the fields are few and flat, and
+  // the worst case has a hundred thousand events, in an unoptimised build too. A string that
+  // needs escaping goes through the library, so that the escaping (and the refusal of text that
+  // is not UTF-8) is the library's.
+  auto raw = [&out](std::string_view text) { out.append(text.data(), text.size()); };
+  auto integer = [&out](int64_t value) {
     char digits[24];
     const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), value);
-    line.append(digits, end.ptr);
+    out.append(digits, end.ptr);
   };
-  auto text = [&](const std::string& value) {
-    const bool plain = std::all_of(value.begin(), value.end(), [](char c) {
-      return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
-    });
+  auto text = [&out](const std::string& value) {
+    bool plain = true;
+    for (const char* c = value.data(); plain && c != value.data() + value.size(); ++c) {
+      plain = *c >= 0x20 && *c < 0x7F && *c != '"' && *c != '\\';
+    }
     if (plain) {
-      line += '"';
-      line += value;
-      line += '"';
+      out += '"';
+      out.append(value.data(), value.size());
+      out += '"';
     } else {
-      line += nlohmann::json(value).dump();
+      out += nlohmann::json(value).dump();
     }
   };
-  key("t");
-  integer(e.t);
-  key("what");
-  text(e.what);
-  auto number = [&](const char* name, const auto& value) {
+  // Every key but the first comes after a comma; the key texts carry it.
+  auto number = [&](std::string_view key, const auto& value) {
     if (value) {
-      key(name);
+      raw(key);
       integer(*value);
     }
   };
-  auto string = [&](const char* name, const std::optional<std::string>& value) {
+  auto string = [&](std::string_view key, const std::optional<std::string>& value) {
     if (value) {
-      key(name);
+      raw(key);
       text(*value);
     }
   };
-  auto array = [&](const char* name, const auto& value) {
+  auto array = [&](std::string_view key, const auto& value) {
     if (value) {
-      key(name);
-      line += nlohmann::json(*value).dump();
+      raw(key);
+      out += nlohmann::json(*value).dump();
     }
   };
-  number("template", e.template_id);
-  number("display", e.display);
-  string("caption", e.caption);
-  string("text", e.text);
-  array("visible", e.visible);
-  number("progress", e.progress);
-  number("control", e.control);
-  number("pos", e.pos);
-  number("result", e.result);
-  array("point", e.point ? std::optional(std::array{e.point->x, e.point->y}) : std::nullopt);
-  array("lines", e.lines);
-  number("command", e.command);
-  string("command_line", e.command_line);
-  string("cwd", e.cwd);
-  if (e.wait) {
-    key("wait");
-    line += *e.wait ? "true" : "false";
-  }
-  string("image", e.image);
-  line += "}";
+  raw("{\"t\":");
+  integer(e.t);
+  raw(",\"what\":");
+  text(e.what);
+  number(",\"template\":", e.template_id);
+  number(",\"display\":", e.display);
+  string(",\"caption\":", e.caption);
+  string(",\"text\":", e.text);
+  array(",\"visible\":", e.visible);
+  number(",\"progress\":", e.progress);
+  number(",\"control\":", e.control);
+  number(",\"pos\":", e.pos);
+  number(",\"result\":", e.result);
+  array(",\"point\":", e.point ? std::optional(std::array{e.point->x, e.point->y}) : std::nullopt);
+  array(",\"lines\":", e.lines);
+  number(",\"command\":", e.command);
+  string(",\"command_line\":", e.command_line);
+  string(",\"cwd\":", e.cwd);
+  if (e.wait) raw(*e.wait ? ",\"wait\":true" : ",\"wait\":false");
+  string(",\"image\":", e.image);
+  out += '}';
 }
 
 void ResultJson::Write(std::ostream& out, sim::Computer& computer, const RunOutcome& outcome) {
@@ -120,14 +112,22 @@ void ResultJson::Write(std::ostream& out, sim::Computer& computer, const RunOutc
   text.erase(text.rfind('}'));
   while (!text.empty() && text.back() == '\n') text.pop_back();
   out << text << ",\n  \"events\": [";
+  // Events go out in blocks rather than one stream call each.
+  constexpr size_t kBlock = 64 * 1024;
+  std::string block;
+  block.reserve(kBlock + 1024);
   const char* separator = "\n    ";
-  std::string line;
   for (const sim::Event& event : computer.events().All()) {
     if (!InResult(event)) continue;
-    WriteEvent(line, event);
-    out << separator << line;
+    block += separator;
+    WriteEvent(block, event);
     separator = ",\n    ";
+    if (block.size() >= kBlock) {
+      out.write(block.data(), static_cast<std::streamsize>(block.size()));
+      block.clear();
+    }
   }
+  out.write(block.data(), static_cast<std::streamsize>(block.size()));
   out << "\n  ]\n}\n";
 }
 

@@ -20,8 +20,8 @@ class ResultJson {
   static nlohmann::ordered_json Build(sim::Computer& computer, const RunOutcome& outcome);
   // The kinds of event the result file carries; the transcript shows every kind.
   static bool InResult(const sim::Event& event);
-  // One event as a JSON object on one line, into `line` (reused, so that it allocates once).
-  static void WriteEvent(std::string& line, const sim::Event& event);
+  // Appends one event to `out` as a JSON object on one line.
+  static void WriteEvent(std::string& out, const sim::Event& event);
 };
 
 }  // namespace touchrig
