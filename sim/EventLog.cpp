@@ -4,7 +4,7 @@
 
 namespace sim {
 
-void EventLog::Record(Event event) {
+void EventLog::Record(Event&& event) {
   event.t = clock_.Now();
   events_.push_back(std::move(event));
   if (listener_) listener_(events_.back());

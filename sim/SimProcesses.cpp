@@ -152,6 +152,7 @@ std::optional<platform::StartedProcess> SimProcesses::Start(
     failed.what = "start_failed";
     failed.command_line = commandLine;
     failed.cwd = cwd;
+    failed.wait = wait;
     events_.Record(std::move(failed));
     return std::nullopt;
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/DriverBlocks.h"
+#include "sim/driver/DriverFault.h"
 
 namespace sim {
 
@@ -32,6 +33,7 @@ struct DriverSetup {
   // What the screen-count query returns; non-zero is the driver's failure.
   int32_t screen_info_result = 0;
   std::vector<ScreenSetup> screens;
+  std::vector<DriverFault> faults;
 };
 
 }  // namespace sim

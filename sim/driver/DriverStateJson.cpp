@@ -1,11 +1,14 @@
 #include "sim/driver/DriverStateJson.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string_view>
 #include <utility>
+
+#include "sim/driver/DriverOperation.h"
 
 namespace sim {
 
@@ -91,7 +94,7 @@ nlohmann::ordered_json WriteWords(const int32_t (&words)[N]) {
 }  // namespace
 
 DriverSetup DriverStateJson::Read(const RigValue& driver) {
-  driver.ExpectKeys({"screen_info_result", "screens"});
+  driver.ExpectKeys({"screen_info_result", "screens", "faults"});
   DriverSetup setup;
   if (auto result = driver.Find("screen_info_result")) {
     setup.screen_info_result = result->Int<int32_t>();
@@ -99,7 +102,39 @@ DriverSetup DriverStateJson::Read(const RigValue& driver) {
   if (auto screens = driver.Find("screens")) {
     for (const RigValue& screen : screens->Items()) setup.screens.push_back(ReadScreen(screen));
   }
+  if (auto faults = driver.Find("faults")) {
+    for (const RigValue& fault : faults->Items()) {
+      setup.faults.push_back(ReadFault(fault, setup.screens.size()));
+    }
+  }
   return setup;
+}
+
+DriverFault DriverStateJson::ReadFault(const RigValue& fault, size_t screens) {
+  fault.ExpectKeys({"call", "status", "screen", "from", "times"});
+  DriverFault f;
+  const RigValue call = fault.At("call");
+  f.call = call.String();
+  if (std::find(driver_operation::kAll.begin(), driver_operation::kAll.end(), f.call) ==
+      driver_operation::kAll.end()) {
+    std::string known;
+    for (std::string_view name : driver_operation::kAll) {
+      known += (known.empty() ? "" : ", ") + std::string(name);
+    }
+    call.Fail("unknown driver operation \"" + f.call + "\" (known: " + known + ")");
+  }
+  f.status = fault.At("status").Int<int32_t>();
+  if (auto v = fault.Find("screen")) {
+    f.screen = static_cast<int32_t>(v->IntIn(0, std::numeric_limits<int32_t>::max()));
+    // A fault on a screen the driver lacks would never fire: most likely a slip.
+    if (static_cast<size_t>(*f.screen) >= screens) {
+      v->Fail("no touch screen " + std::to_string(*f.screen) + ": the driver has " +
+              std::to_string(screens));
+    }
+  }
+  if (auto v = fault.Find("from")) f.from = v->IntIn(1, std::numeric_limits<int64_t>::max());
+  if (auto v = fault.Find("times")) f.times = v->IntIn(1, std::numeric_limits<int64_t>::max());
+  return f;
 }
 
 ScreenSetup DriverStateJson::ReadScreen(const RigValue& screen) {
@@ -133,6 +168,17 @@ nlohmann::ordered_json DriverStateJson::Write(const DriverSetup& setup) {
   nlohmann::ordered_json screens = nlohmann::ordered_json::array();
   for (const ScreenSetup& screen : setup.screens) screens.push_back(WriteScreen(screen, true));
   driver["screens"] = std::move(screens);
+  if (!setup.faults.empty()) {
+    nlohmann::ordered_json faults = nlohmann::ordered_json::array();
+    for (const DriverFault& fault : setup.faults) {
+      nlohmann::ordered_json f = {{"call", fault.call}, {"status", fault.status}};
+      if (fault.screen) f["screen"] = *fault.screen;
+      f["from"] = fault.from;
+      if (fault.times) f["times"] = *fault.times;
+      faults.push_back(std::move(f));
+    }
+    driver["faults"] = std::move(faults);
+  }
   return driver;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -22,6 +23,7 @@ class DriverStateJson {
 
  private:
   static ScreenSetup ReadScreen(const RigValue& screen);
+  static DriverFault ReadFault(const RigValue& fault, size_t screens);
   static nlohmann::ordered_json WriteScreen(const ScreenSetup& screen, bool with_hardware);
 };
 

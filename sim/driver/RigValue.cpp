@@ -32,6 +32,8 @@ std::string TypeName(const nlohmann::json& value) {
 
 }  // namespace
 
+bool RigValue::IsComment(std::string_view key) { return key.starts_with("_"); }
+
 void RigValue::Fail(const std::string& why) const { throw RigError(path_, why); }
 
 void RigValue::ExpectObject() const {
@@ -41,10 +43,11 @@ void RigValue::ExpectObject() const {
 void RigValue::ExpectKeys(std::initializer_list<std::string_view> known) const {
   ExpectObject();
   for (const auto& [key, unused] : value_->items()) {
-    if (std::find(known.begin(), known.end(), key) == known.end()) {
+    if (!IsComment(key) && std::find(known.begin(), known.end(), key) == known.end()) {
       std::string list;
       for (std::string_view k : known) list += (list.empty() ? "" : ", ") + std::string(k);
-      throw RigError(Child(path_, key), "unknown key \"" + key + "\" (known: " + list + ")");
+      throw RigError(Child(path_, key), "unknown key \"" + key + "\" (known: " + list +
+                                            "; keys starting with _ are comments)");
     }
   }
 }
@@ -66,7 +69,7 @@ std::vector<std::pair<std::string, RigValue>> RigValue::Members() const {
   ExpectObject();
   std::vector<std::pair<std::string, RigValue>> members;
   for (const auto& [key, value] : value_->items()) {
-    members.emplace_back(key, RigValue(value, Child(path_, key)));
+    if (!IsComment(key)) members.emplace_back(key, RigValue(value, Child(path_, key)));
   }
   return members;
 }

@@ -13,7 +13,8 @@
 namespace sim {
 
 // A value inside a parsed rig, with its JSON pointer, so that every check can say where it
-// failed. Each accessor checks the type (and range) it is asked for and throws RigError.
+// failed. Each accessor checks the type (and range) it is asked for and throws RigError. Keys
+// starting with "_" are comments at every level: objects are read as if they were not there.
 class RigValue {
  public:
   RigValue(const nlohmann::json& value, std::string path)
@@ -25,7 +26,9 @@ class RigValue {
 
   [[noreturn]] void Fail(const std::string& why) const;
 
-  // Objects. ExpectKeys refuses any key outside `known`.
+  static bool IsComment(std::string_view key);
+
+  // Objects. ExpectKeys refuses any key outside `known`; Members leaves comments out.
   void ExpectObject() const;
   void ExpectKeys(std::initializer_list<std::string_view> known) const;
   std::optional<RigValue> Find(std::string_view key) const;

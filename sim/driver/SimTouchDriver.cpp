@@ -1,5 +1,7 @@
 #include "sim/driver/SimTouchDriver.h"
 
+#include "sim/driver/DriverOperation.h"
+
 namespace sim {
 
 void SimTouchDriver::Log(const char* operation, int32_t screen) {
@@ -7,82 +9,82 @@ void SimTouchDriver::Log(const char* operation, int32_t screen) {
 }
 
 int32_t SimTouchDriver::GetScreenInfo(int32_t& count) {
-  Log("HalvoGetScreenInfo", -1);
+  Log(driver_operation::kGetScreenInfo, -1);
   return model_.GetScreenInfo(count);
 }
 
 int32_t SimTouchDriver::GetTouchBoundary(halvo::Boundary& block, int32_t screen) {
-  Log("HalvoGetTouchBoundary", screen);
+  Log(driver_operation::kGetTouchBoundary, screen);
   return model_.GetTouchBoundary(block, screen);
 }
 
 int32_t SimTouchDriver::SetTouchBoundary(const halvo::Boundary& block, int32_t screen) {
-  Log("HalvoSetTouchBoundary", screen);
+  Log(driver_operation::kSetTouchBoundary, screen);
   return model_.SetTouchBoundary(block, screen);
 }
 
 int32_t SimTouchDriver::GetBeep(halvo::Beep& block, int32_t screen) {
-  Log("HalvoGetBeep", screen);
+  Log(driver_operation::kGetBeep, screen);
   return model_.GetBeep(block, screen);
 }
 
 int32_t SimTouchDriver::SetBeep(const halvo::Beep& block, int32_t screen) {
-  Log("HalvoSetBeep", screen);
+  Log(driver_operation::kSetBeep, screen);
   return model_.SetBeep(block, screen);
 }
 
 int32_t SimTouchDriver::GetDragDelay(halvo::DragDelay& block, int32_t screen) {
-  Log("HalvoGetDragDelay", screen);
+  Log(driver_operation::kGetDragDelay, screen);
   return model_.GetDragDelay(block, screen);
 }
 
 int32_t SimTouchDriver::SetDragDelay(const halvo::DragDelay& block, int32_t screen) {
-  Log("HalvoSetDragDelay", screen);
+  Log(driver_operation::kSetDragDelay, screen);
   return model_.SetDragDelay(block, screen);
 }
 
 int32_t SimTouchDriver::GetMouseMode(uint16_t& mode, int32_t screen) {
-  Log("HalvoGetMouseMode", screen);
+  Log(driver_operation::kGetMouseMode, screen);
   return model_.GetMouseMode(mode, screen);
 }
 
 int32_t SimTouchDriver::SetMouseMode(uint32_t mode, int32_t screen) {
-  Log("HalvoSetMouseMode", screen);
+  Log(driver_operation::kSetMouseMode, screen);
   return model_.SetMouseMode(mode, screen);
 }
 
 int32_t SimTouchDriver::GetRightClickOnHold(halvo::RightClickOnHold& block, int32_t screen) {
-  Log("HalvoGetRightClickOnHold", screen);
+  Log(driver_operation::kGetRightClickOnHold, screen);
   return model_.GetRightClickOnHold(block, screen);
 }
 
 int32_t SimTouchDriver::SetRightClickOnHold(const halvo::RightClickOnHold& block, int32_t screen) {
-  Log("HalvoSetRightClickOnHold", screen);
+  Log(driver_operation::kSetRightClickOnHold, screen);
   return model_.SetRightClickOnHold(block, screen);
 }
 
 int32_t SimTouchDriver::GetCalibrationData(halvo::Calibration& block, int32_t screen) {
-  Log("HalvoGetCalibrationData", screen);
+  Log(driver_operation::kGetCalibrationData, screen);
   return model_.GetCalibrationData(block, screen);
 }
 
 int32_t SimTouchDriver::SetCalibrationData(const halvo::Calibration& block, int32_t screen) {
-  Log("HalvoSetCalibrationData", screen);
+  Log(driver_operation::kSetCalibrationData, screen);
   return model_.SetCalibrationData(block, screen);
 }
 
 int32_t SimTouchDriver::GetDiagnosticsData(halvo::DiagnosticsBuffer& buffer, int32_t screen) {
-  Log("HalvoIF_GetDiagnosticsData", screen);
+  Log(driver_operation::kGetDiagnosticsData, screen);
   return model_.GetDiagnosticsData(buffer, screen);
 }
 
 int32_t SimTouchDriver::SendTouchsetCommand(halvo::TouchSetPacket& packet) {
-  Log("HalvoIF_SendTouchsetCommand", packet.Screen);
+  Log(driver_operation::kSendTouchsetCommand, packet.Screen);
   return model_.SendTouchsetCommand(packet);
 }
 
 int32_t SimTouchDriver::GetTouchsetResponse(halvo::TouchSetPacket& packet) {
-  Log("HalvoIF_GetTouchsetResponse", packet.Screen);
+  Log(driver_operation::kGetTouchsetResponse, packet.Screen);
   return model_.GetTouchsetResponse(packet);
 }
 

@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "sim/driver/DriverOperation.h"
+
 namespace sim {
 
 namespace {
@@ -19,7 +21,9 @@ TouchDriverModel::Packet Response(uint8_t command, uint8_t status) {
 }  // namespace
 
 TouchDriverModel::TouchDriverModel(DriverSetup setup)
-    : state_(std::move(setup)), responders_(state_.screens.size()) {}
+    : state_(std::move(setup)),
+      responders_(state_.screens.size()),
+      fault_calls_(state_.faults.size(), 0) {}
 
 ScreenSetup* TouchDriverModel::Find(int32_t screen) {
   if (screen < 0 || static_cast<size_t>(screen) >= state_.screens.size()) return nullptr;
@@ -30,18 +34,44 @@ const ScreenSetup* TouchDriverModel::Find(int32_t screen) const {
   return const_cast<TouchDriverModel*>(this)->Find(screen);
 }
 
+std::optional<int32_t> TouchDriverModel::Injected(const char* operation, int32_t screen) {
+  std::optional<int32_t> status;
+  for (size_t i = 0; i < state_.faults.size(); ++i) {
+    const DriverFault& fault = state_.faults[i];
+    if (fault.call != operation || (fault.screen && *fault.screen != screen)) continue;
+    const int64_t call = ++fault_calls_[i];
+    const bool failing = call >= fault.from && (!fault.times || call - fault.from < *fault.times);
+    if (failing && !status) status = fault.status;
+  }
+  return status;
+}
+
+ScreenSetup* TouchDriverModel::Reach(const char* operation, int32_t screen, int32_t& status) {
+  if (const std::optional<int32_t> injected = Injected(operation, screen)) {
+    status = *injected;
+    return nullptr;
+  }
+  ScreenSetup* s = Find(screen);
+  status = s == nullptr ? kNoSuchScreen : kOk;
+  return s;
+}
+
 int32_t TouchDriverModel::GetScreenInfo(int32_t& count) {
+  if (const std::optional<int32_t> injected = Injected(driver_operation::kGetScreenInfo, -1)) {
+    return *injected;
+  }
   if (state_.screen_info_result == kOk) count = static_cast<int32_t>(state_.screens.size());
   return state_.screen_info_result;
 }
 
 int32_t TouchDriverModel::GetTouchBoundary(halvo::Boundary& block, int32_t screen) {
-  return Read(&ScreenSetup::boundary, block, screen);
+  return Read(driver_operation::kGetTouchBoundary, &ScreenSetup::boundary, block, screen);
 }
 
 int32_t TouchDriverModel::SetTouchBoundary(const halvo::Boundary& block, int32_t screen) {
-  ScreenSetup* s = Find(screen);
-  if (s == nullptr) return kNoSuchScreen;
+  int32_t status = kOk;
+  ScreenSetup* s = Reach(driver_operation::kSetTouchBoundary, screen, status);
+  if (s == nullptr) return status;
   // The driver's own words are never taken from a caller.
   halvo::Boundary next = block;
   std::copy(std::begin(s->boundary.DriverWords), std::end(s->boundary.DriverWords),
@@ -51,28 +81,29 @@ int32_t TouchDriverModel::SetTouchBoundary(const halvo::Boundary& block, int32_t
 }
 
 int32_t TouchDriverModel::GetBeep(halvo::Beep& block, int32_t screen) {
-  return Read(&ScreenSetup::beep, block, screen);
+  return Read(driver_operation::kGetBeep, &ScreenSetup::beep, block, screen);
 }
 
 int32_t TouchDriverModel::SetBeep(const halvo::Beep& block, int32_t screen) {
-  return Write(&ScreenSetup::beep, block, screen);
+  return Write(driver_operation::kSetBeep, &ScreenSetup::beep, block, screen);
 }
 
 int32_t TouchDriverModel::GetDragDelay(halvo::DragDelay& block, int32_t screen) {
-  return Read(&ScreenSetup::drag_delay, block, screen);
+  return Read(driver_operation::kGetDragDelay, &ScreenSetup::drag_delay, block, screen);
 }
 
 int32_t TouchDriverModel::SetDragDelay(const halvo::DragDelay& block, int32_t screen) {
-  return Write(&ScreenSetup::drag_delay, block, screen);
+  return Write(driver_operation::kSetDragDelay, &ScreenSetup::drag_delay, block, screen);
 }
 
 int32_t TouchDriverModel::GetMouseMode(uint16_t& mode, int32_t screen) {
-  return Read(&ScreenSetup::mouse_mode, mode, screen);
+  return Read(driver_operation::kGetMouseMode, &ScreenSetup::mouse_mode, mode, screen);
 }
 
 int32_t TouchDriverModel::SetMouseMode(uint32_t mode, int32_t screen) {
-  ScreenSetup* s = Find(screen);
-  if (s == nullptr) return kNoSuchScreen;
+  int32_t status = kOk;
+  ScreenSetup* s = Reach(driver_operation::kSetMouseMode, screen, status);
+  if (s == nullptr) return status;
   // The mode is a 16-bit word widened for the call; a wider value is not a mode.
   if (mode > std::numeric_limits<uint16_t>::max()) return kBadArgument;
   s->mouse_mode = static_cast<uint16_t>(mode);
@@ -80,21 +111,24 @@ int32_t TouchDriverModel::SetMouseMode(uint32_t mode, int32_t screen) {
 }
 
 int32_t TouchDriverModel::GetRightClickOnHold(halvo::RightClickOnHold& block, int32_t screen) {
-  return Read(&ScreenSetup::right_click_on_hold, block, screen);
+  return Read(driver_operation::kGetRightClickOnHold, &ScreenSetup::right_click_on_hold, block,
+              screen);
 }
 
 int32_t TouchDriverModel::SetRightClickOnHold(const halvo::RightClickOnHold& block,
                                               int32_t screen) {
-  return Write(&ScreenSetup::right_click_on_hold, block, screen);
+  return Write(driver_operation::kSetRightClickOnHold, &ScreenSetup::right_click_on_hold, block,
+               screen);
 }
 
 int32_t TouchDriverModel::GetCalibrationData(halvo::Calibration& block, int32_t screen) {
-  return Read(&ScreenSetup::calibration, block, screen);
+  return Read(driver_operation::kGetCalibrationData, &ScreenSetup::calibration, block, screen);
 }
 
 int32_t TouchDriverModel::SetCalibrationData(const halvo::Calibration& block, int32_t screen) {
-  ScreenSetup* s = Find(screen);
-  if (s == nullptr) return kNoSuchScreen;
+  int32_t status = kOk;
+  ScreenSetup* s = Reach(driver_operation::kSetCalibrationData, screen, status);
+  if (s == nullptr) return status;
   halvo::Calibration next = block;
   std::copy(std::begin(s->calibration.DriverWords), std::end(s->calibration.DriverWords),
             std::begin(next.DriverWords));
@@ -103,16 +137,18 @@ int32_t TouchDriverModel::SetCalibrationData(const halvo::Calibration& block, in
 }
 
 int32_t TouchDriverModel::GetDiagnosticsData(halvo::DiagnosticsBuffer& buffer, int32_t screen) {
-  const ScreenSetup* s = Find(screen);
-  if (s == nullptr) return kNoSuchScreen;
+  int32_t status = kOk;
+  const ScreenSetup* s = Reach(driver_operation::kGetDiagnosticsData, screen, status);
+  if (s == nullptr) return status;
   buffer = halvo::DiagnosticsBuffer{};
   buffer.Interface = s->diagnostics;
   return kOk;
 }
 
 int32_t TouchDriverModel::SendTouchsetCommand(halvo::TouchSetPacket& packet) {
-  ScreenSetup* s = Find(packet.Screen);
-  if (s == nullptr) return kNoSuchScreen;
+  int32_t status = kOk;
+  ScreenSetup* s = Reach(driver_operation::kSendTouchsetCommand, packet.Screen, status);
+  if (s == nullptr) return status;
   Responder& responder = responders_[static_cast<size_t>(packet.Screen)];
   const uint8_t prefix = packet.Bytes[0];
   const uint8_t command = packet.Bytes[1];
@@ -140,7 +176,10 @@ int32_t TouchDriverModel::SendTouchsetCommand(halvo::TouchSetPacket& packet) {
 }
 
 int32_t TouchDriverModel::GetTouchsetResponse(halvo::TouchSetPacket& packet) {
-  if (Find(packet.Screen) == nullptr) return kNoSuchScreen;
+  int32_t status = kOk;
+  if (Reach(driver_operation::kGetTouchsetResponse, packet.Screen, status) == nullptr) {
+    return status;
+  }
   std::deque<Packet>& pending = responders_[static_cast<size_t>(packet.Screen)].pending;
   Packet next{};
   if (!pending.empty()) {

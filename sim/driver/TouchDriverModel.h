@@ -13,7 +13,8 @@ namespace sim {
 
 // The touch driver and its screens: settings blocks per screen, the diagnostics word and the
 // TouchSet responder. Gets fill the caller's block, sets take effect at once; a screen index the
-// driver does not know gives a non-zero status and touches nothing.
+// driver does not know, or a call the setup's faults make fail, gives a non-zero status and
+// touches nothing.
 class TouchDriverModel : public platform::TouchDriver {
  public:
   static constexpr int32_t kOk = 0;
@@ -70,25 +71,31 @@ class TouchDriverModel : public platform::TouchDriver {
 
   ScreenSetup* Find(int32_t screen);
   const ScreenSetup* Find(int32_t screen) const;
+  // Counts the call against every fault that applies to it; the status of the first fault that
+  // makes it fail.
+  std::optional<int32_t> Injected(const char* operation, int32_t screen);
+  // The screen a call may work on, or the status it fails with.
+  ScreenSetup* Reach(const char* operation, int32_t screen, int32_t& status);
 
   // A get or set that the driver takes as it stands.
   template <typename Value>
-  int32_t Read(Value ScreenSetup::*field, Value& out, int32_t screen) const {
-    const ScreenSetup* s = Find(screen);
-    if (s == nullptr) return kNoSuchScreen;
-    out = s->*field;
-    return kOk;
+  int32_t Read(const char* operation, Value ScreenSetup::*field, Value& out, int32_t screen) {
+    int32_t status = kOk;
+    const ScreenSetup* s = Reach(operation, screen, status);
+    if (s != nullptr) out = s->*field;
+    return status;
   }
   template <typename Value>
-  int32_t Write(Value ScreenSetup::*field, const Value& in, int32_t screen) {
-    ScreenSetup* s = Find(screen);
-    if (s == nullptr) return kNoSuchScreen;
-    s->*field = in;
-    return kOk;
+  int32_t Write(const char* operation, Value ScreenSetup::*field, const Value& in, int32_t screen) {
+    int32_t status = kOk;
+    ScreenSetup* s = Reach(operation, screen, status);
+    if (s != nullptr) s->*field = in;
+    return status;
   }
 
   DriverSetup state_;
   std::vector<Responder> responders_;
+  std::vector<int64_t> fault_calls_;  // per fault: the calls it applied to so far
 };
 
 }  // namespace sim

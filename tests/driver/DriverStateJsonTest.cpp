@@ -55,6 +55,27 @@ TEST(DriverStateJson, ReadsTheRigsDriverObject) {
   EXPECT_EQ(defaults.calibration.HalvoDx, 0);
 }
 
+TEST(DriverStateJson, ReadsFaultsWithTheirDefaults) {
+  const DriverSetup setup = ReadText(R"({
+    "screens": [{}, {}],
+    "faults": [
+      { "call": "HalvoGetCalibrationData", "status": -1, "screen": 1, "from": 3, "times": 2 },
+      { "call": "HalvoIF_SendTouchsetCommand", "status": 7 }
+    ]})");
+  ASSERT_EQ(setup.faults.size(), 2u);
+  EXPECT_EQ(setup.faults[0], (DriverFault{"HalvoGetCalibrationData", -1, 1, 3, 2}));
+  EXPECT_EQ(setup.faults[1], (DriverFault{"HalvoIF_SendTouchsetCommand", 7, {}, 1, {}}));
+}
+
+TEST(DriverStateJson, CommentsAreSkippedAtEveryLevel) {
+  const DriverSetup setup = ReadText(R"({
+    "_": 1,
+    "screens": [{ "_note": "x", "calibration": { "_": "y", "HalvoDx": 5 }, "beep": { "_": 0 } }],
+    "faults": [{ "_": "z", "call": "HalvoSetBeep", "status": 1 }]})");
+  EXPECT_EQ(setup.screens.at(0).calibration.HalvoDx, 5);
+  EXPECT_EQ(setup.faults.at(0).call, "HalvoSetBeep");
+}
+
 TEST(DriverStateJson, MissingDriverPartsTakeTheirDefaults) {
   const DriverSetup setup = ReadText("{}");
   EXPECT_EQ(setup.screen_info_result, 0);
@@ -79,6 +100,7 @@ TEST(DriverStateJson, WrittenStateReadsBackUnchanged) {
   s.answer_on_attempt = 3;
   s.mounted_on = 2;
   setup.screens = {s, ScreenSetup{}};
+  setup.faults = {{"HalvoSetBeep", 4, 1, 2, 3}, {"HalvoGetScreenInfo", -1, {}, 1, {}}};
 
   const nlohmann::ordered_json written = DriverStateJson::Write(setup);
   const nlohmann::json reparsed = nlohmann::json::parse(written.dump());
@@ -91,6 +113,7 @@ TEST(DriverStateJson, WrittenStateReadsBackUnchanged) {
   EXPECT_EQ(back.screens[0].size_answer, (std::array<uint8_t, 2>{255, 0}));
   EXPECT_EQ(back.screens[0].mounted_on, 2);
   EXPECT_FALSE(back.screens[1].size_answer.has_value());
+  EXPECT_EQ(back.faults, setup.faults);
 }
 
 TEST(DriverStateJson, ResultScreensNameEveryFieldInBlockOrder) {
@@ -191,7 +214,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "/driver/screens/0/right_click_on_hold/6", "expected an integer, got null"},
         BadDriver{R"({"screens": [{"touch_mode": 1}]})", "/driver/screens/0/touch_mode",
                   "unknown key"},
-        BadDriver{R"({"screens": [{"a/b~c": 1}]})", "/driver/screens/0/a~1b~0c", "unknown key"}));
+        BadDriver{R"({"screens": [{"a/b~c": 1}]})", "/driver/screens/0/a~1b~0c", "unknown key"},
+        BadDriver{R"({"faults": {}})", "/driver/faults", "expected an array"},
+        BadDriver{R"({"faults": [{"status": 1}]})", "/driver/faults/0", "missing key \"call\""},
+        BadDriver{R"({"faults": [{"call": "HalvoGetBeep"}]})", "/driver/faults/0",
+                  "missing key \"status\""},
+        BadDriver{R"({"faults": [{"call": "GetBeep", "status": 1}]})", "/driver/faults/0/call",
+                  "unknown driver operation \"GetBeep\" (known: HalvoGetScreenInfo, "},
+        BadDriver{R"({"faults": [{"call": "HalvoGetBeep", "status": 1, "screen": 0}]})",
+                  "/driver/faults/0/screen", "no touch screen 0: the driver has 0"},
+        BadDriver{R"({"faults": [{"call": "HalvoGetBeep", "status": 1, "from": 0}]})",
+                  "/driver/faults/0/from", "out of range"},
+        BadDriver{R"({"faults": [{"call": "HalvoGetBeep", "status": 1, "times": 0}]})",
+                  "/driver/faults/0/times", "out of range"},
+        BadDriver{R"({"faults": [{"call": "HalvoGetBeep", "status": 1, "after": 2}]})",
+                  "/driver/faults/0/after", "unknown key"}));
 
 }  // namespace
 }  // namespace sim

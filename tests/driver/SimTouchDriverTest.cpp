@@ -11,7 +11,7 @@ namespace {
 TEST(SimTouchDriver, ForwardsToTheModelAndLogsEachCallWithItsVirtualTime) {
   ScreenSetup screen;
   screen.beep.Frequency = 1200;
-  TouchDriverModel model(DriverSetup{0, {screen}});
+  TouchDriverModel model(DriverSetup{0, {screen}, {}});
   Clock clock;
   SimTouchDriver driver(model, clock);
 
@@ -43,7 +43,7 @@ TEST(SimTouchDriver, ForwardsToTheModelAndLogsEachCallWithItsVirtualTime) {
 }
 
 TEST(SimTouchDriver, NamesEveryOperationAsTheDriversFunction) {
-  TouchDriverModel model(DriverSetup{0, {ScreenSetup{}}});
+  TouchDriverModel model(DriverSetup{0, {ScreenSetup{}}, {}});
   Clock clock;
   SimTouchDriver driver(model, clock);
   halvo::Calibration calibration{};

@@ -3,9 +3,13 @@
 #include <climits>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "sim/driver/DriverOperation.h"
 #include "sim/driver/TouchDriverModel.h"
 
 namespace sim {
@@ -32,7 +36,7 @@ bool SameBytes(const Block& a, const Block& b) {
 
 class TouchDriverModelTest : public ::testing::Test {
  protected:
-  TouchDriverModel model_{DriverSetup{0, {Screen(0), Screen(100)}}};
+  TouchDriverModel model_{DriverSetup{0, {Screen(0), Screen(100)}, {}}};
 };
 
 TEST_F(TouchDriverModelTest, ScreenInfoReportsTheScreenCount) {
@@ -42,7 +46,7 @@ TEST_F(TouchDriverModelTest, ScreenInfoReportsTheScreenCount) {
 }
 
 TEST(TouchDriverModelFailure, FailingScreenInfoReturnsItsResultAndLeavesTheCount) {
-  TouchDriverModel model(DriverSetup{5, {Screen(0)}});
+  TouchDriverModel model(DriverSetup{5, {Screen(0)}, {}});
   int32_t count = -7;
   EXPECT_EQ(model.GetScreenInfo(count), 5);
   EXPECT_EQ(count, -7);
@@ -139,13 +143,10 @@ TEST_F(TouchDriverModelTest, TouchMapsThePanelOntoTheCurrentBoundary) {
   EXPECT_FALSE(model_.TouchAt(2, 0.5, 0.5).has_value());
 }
 
-// Every operation with a screen index the driver does not know: a non-zero status, the
+// Every operation on screen `bad` refuses: a non-zero status (`status` where given), the
 // caller's block as it was, the driver's state as it was.
-class BadScreenIndexTest : public ::testing::TestWithParam<int32_t> {};
-
-TEST_P(BadScreenIndexTest, EveryOperationRefusesAndTouchesNothing) {
-  const int32_t bad = GetParam();
-  TouchDriverModel model(DriverSetup{0, {Screen(0), Screen(100)}});
+void ExpectEveryOperationRefuses(TouchDriverModel& model, int32_t bad,
+                                 std::optional<int32_t> status = std::nullopt) {
   const DriverSetup before = model.State();
 
   halvo::Calibration calibration;
@@ -184,7 +185,11 @@ TEST_P(BadScreenIndexTest, EveryOperationRefusesAndTouchesNothing) {
       {"GetTouchsetResponse", [&] { return model.GetTouchsetResponse(packet); }},
   };
   for (const auto& [name, call] : calls) {
-    EXPECT_NE(call(), 0) << name;
+    const int32_t result = call();
+    EXPECT_NE(result, 0) << name;
+    if (status) {
+      EXPECT_EQ(result, *status) << name;
+    }
   }
 
   halvo::Calibration c0;
@@ -203,6 +208,112 @@ TEST_P(BadScreenIndexTest, EveryOperationRefusesAndTouchesNothing) {
     EXPECT_TRUE(SameBytes(model.Screens()[i].beep, before.screens[i].beep));
     EXPECT_EQ(model.Screens()[i].mouse_mode, before.screens[i].mouse_mode);
   }
+}
+
+// With a screen index the driver does not know.
+class BadScreenIndexTest : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(BadScreenIndexTest, EveryOperationRefusesAndTouchesNothing) {
+  TouchDriverModel model(DriverSetup{0, {Screen(0), Screen(100)}, {}});
+  ExpectEveryOperationRefuses(model, GetParam());
+}
+
+TEST(TouchDriverModelFaults, AFailingOperationReturnsItsStatusAndTouchesNothing) {
+  std::vector<DriverFault> faults;
+  for (std::string_view name : driver_operation::kAll) {
+    faults.push_back(DriverFault{std::string(name), 0x77, 1, 1, std::nullopt});
+  }
+  TouchDriverModel model(DriverSetup{0, {Screen(0), Screen(100)}, faults});
+  ExpectEveryOperationRefuses(model, 1, 0x77);
+  int32_t count = -5;
+  EXPECT_EQ(model.GetScreenInfo(count), 0) << "a fault on screen 1 leaves the count query alone";
+  EXPECT_EQ(count, 2);
+  halvo::Beep beep{};
+  EXPECT_EQ(model.GetBeep(beep, 0), 0) << "nor screen 0";
+  EXPECT_EQ(beep.Frequency, 1000);
+}
+
+TEST(TouchDriverModelFaults, AFailingScreenCountLeavesTheCount) {
+  TouchDriverModel model(DriverSetup{0, {Screen(0)}, {{"HalvoGetScreenInfo", -4, {}, 2, 1}}});
+  int32_t count = -5;
+  EXPECT_EQ(model.GetScreenInfo(count), 0);
+  EXPECT_EQ(count, 1);
+  count = -5;
+  EXPECT_EQ(model.GetScreenInfo(count), -4) << "the second call fails";
+  EXPECT_EQ(count, -5);
+  EXPECT_EQ(model.GetScreenInfo(count), 0) << "and only that one";
+}
+
+struct FaultWindow {
+  const char* name;
+  DriverFault fault;
+  std::vector<int32_t> screens;  // the screen of each call, in order
+  std::vector<bool> failing;     // whether each call fails
+};
+
+void PrintTo(const FaultWindow& c, std::ostream* out) { *out << c.name; }
+
+class FaultWindowTest : public ::testing::TestWithParam<FaultWindow> {};
+
+TEST_P(FaultWindowTest, CountsTheCallsItAppliesToFromOne) {
+  const FaultWindow& c = GetParam();
+  TouchDriverModel model(DriverSetup{0, {Screen(0), Screen(100)}, {c.fault}});
+  for (size_t i = 0; i < c.screens.size(); ++i) {
+    halvo::Beep beep{};
+    EXPECT_EQ(model.SetBeep(beep, c.screens[i]), c.failing[i] ? 9 : 0) << "call " << i + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, FaultWindowTest,
+    ::testing::Values(
+        FaultWindow{"Always", {"HalvoSetBeep", 9, {}, 1, {}}, {0, 1, 0}, {true, true, true}},
+        FaultWindow{"FromTheSecondTwice",
+                    {"HalvoSetBeep", 9, {}, 2, 2},
+                    {0, 1, 0, 1, 0},
+                    {false, true, true, false, false}},
+        FaultWindow{"OneScreenCountsItsOwnCalls",
+                    {"HalvoSetBeep", 9, 1, 2, {}},
+                    {0, 1, 0, 1, 1, 0},
+                    {false, false, false, true, true, false}},
+        FaultWindow{
+            "OtherOperationsDoNotCount", {"HalvoGetBeep", 9, {}, 1, {}}, {0, 1}, {false, false}}),
+    [](const ::testing::TestParamInfo<FaultWindow>& param_info) { return param_info.param.name; });
+
+TEST(TouchDriverModelFaults, AFailingTouchSetCommandIsNeitherAnsweredNorCounted) {
+  ScreenSetup screen;
+  screen.size_answer = std::array<uint8_t, 2>{48, 36};
+  screen.answer_on_attempt = 2;
+  TouchDriverModel model(DriverSetup{0, {screen}, {{"HalvoIF_SendTouchsetCommand", 3, {}, 1, 1}}});
+  halvo::TouchSetPacket packet{};
+  packet.Bytes[0] = TouchDriverModel::kCommandPrefix;
+  packet.Bytes[1] = TouchDriverModel::kCommandSize;
+  EXPECT_EQ(model.SendTouchsetCommand(packet), 3);
+  halvo::TouchSetPacket response{};
+  EXPECT_EQ(model.GetTouchsetResponse(response), 0);
+  EXPECT_EQ(response.Bytes[1], 0) << "nothing was queued";
+  EXPECT_EQ(model.SendTouchsetCommand(packet), 0);
+  EXPECT_EQ(model.GetTouchsetResponse(response), 0);
+  EXPECT_EQ(response.Bytes[3], 0) << "the failed command was not the first size query";
+}
+
+TEST(TouchDriverModelFaults, AFailingTouchSetReadLeavesTheResponseQueued) {
+  ScreenSetup screen;
+  screen.size_answer = std::array<uint8_t, 2>{48, 36};
+  TouchDriverModel model(DriverSetup{0, {screen}, {{"HalvoIF_GetTouchsetResponse", 3, {}, 1, 1}}});
+  halvo::TouchSetPacket packet{};
+  packet.Bytes[0] = TouchDriverModel::kCommandPrefix;
+  packet.Bytes[1] = TouchDriverModel::kCommandSize;
+  ASSERT_EQ(model.SendTouchsetCommand(packet), 0);
+  halvo::TouchSetPacket response;
+  std::memset(&response, 0x5A, sizeof response);
+  response.Screen = 0;
+  const halvo::TouchSetPacket untouched = response;
+  EXPECT_EQ(model.GetTouchsetResponse(response), 3);
+  EXPECT_TRUE(SameBytes(response, untouched));
+  EXPECT_EQ(model.GetTouchsetResponse(response), 0);
+  EXPECT_EQ(response.Bytes[3], 48);
+  EXPECT_EQ(response.Bytes[4], 36);
 }
 
 INSTANTIATE_TEST_SUITE_P(Indexes, BadScreenIndexTest,

@@ -45,7 +45,7 @@ class SizeQueryTest : public ::testing::TestWithParam<AttemptCase> {};
 
 TEST_P(SizeQueryTest, AnswersFromItsAttemptOn) {
   const AttemptCase& c = GetParam();
-  TouchDriverModel model(DriverSetup{0, {Answering(c.answer, c.answer_on_attempt)}});
+  TouchDriverModel model(DriverSetup{0, {Answering(c.answer, c.answer_on_attempt)}, {}});
   const Pair expected = c.answer ? Pair{(*c.answer)[0], (*c.answer)[1]} : Pair{0, 0};
   for (size_t attempt = 0; attempt < c.answers_on.size(); ++attempt) {
     const Pair got = SizeAttempt(model, 0);
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<AttemptCase>& param_info) { return param_info.param.name; });
 
 TEST(TouchSetResponder, ReadsFollowTheCommandsAndThenGiveZeroPackets) {
-  TouchDriverModel model(DriverSetup{0, {Answering(std::array<uint8_t, 2>{48, 36}, 1)}});
+  TouchDriverModel model(DriverSetup{0, {Answering(std::array<uint8_t, 2>{48, 36}, 1)}, {}});
   halvo::TouchSetPacket packet{0, {'u', 'C', 0, 0, 0, 0, 0, 0}};
   ASSERT_EQ(model.SendTouchsetCommand(packet), 0);
   ASSERT_EQ(model.GetTouchsetResponse(packet), 0);
@@ -87,7 +87,7 @@ TEST(TouchSetResponder, ReadsFollowTheCommandsAndThenGiveZeroPackets) {
 }
 
 TEST(TouchSetResponder, StatusCommandQueuesTwoPlainResponses) {
-  TouchDriverModel model(DriverSetup{0, {Answering(std::array<uint8_t, 2>{48, 36}, 1)}});
+  TouchDriverModel model(DriverSetup{0, {Answering(std::array<uint8_t, 2>{48, 36}, 1)}, {}});
   halvo::TouchSetPacket packet{0, {'u', 'S', 0, 0, 0, 0, 0, 0}};
   model.SendTouchsetCommand(packet);
   for (int read = 0; read < 2; ++read) {
@@ -101,9 +101,10 @@ TEST(TouchSetResponder, StatusCommandQueuesTwoPlainResponses) {
 }
 
 TEST(TouchSetResponder, ScreensKeepTheirOwnQueuesAndCounts) {
-  TouchDriverModel model(DriverSetup{0,
-                                     {Answering(std::array<uint8_t, 2>{39, 30}, 2),
-                                      Answering(std::array<uint8_t, 2>{53, 42}, 1)}});
+  TouchDriverModel model(DriverSetup{
+      0,
+      {Answering(std::array<uint8_t, 2>{39, 30}, 2), Answering(std::array<uint8_t, 2>{53, 42}, 1)},
+      {}});
   EXPECT_EQ(SizeAttempt(model, 0), Pair(0, 0));
   EXPECT_EQ(SizeAttempt(model, 1), Pair(53, 42));
   EXPECT_EQ(SizeAttempt(model, 0), Pair(39, 30));
@@ -118,7 +119,7 @@ TEST(TouchSetResponder, ScreensKeepTheirOwnQueuesAndCounts) {
 }
 
 TEST(TouchSetResponder, ReadKeepsTheScreenIndex) {
-  TouchDriverModel model(DriverSetup{0, {ScreenSetup{}, ScreenSetup{}}});
+  TouchDriverModel model(DriverSetup{0, {ScreenSetup{}, ScreenSetup{}}, {}});
   halvo::TouchSetPacket packet{1, {'u', 'S', 0, 0, 0, 0, 0, 0}};
   model.SendTouchsetCommand(packet);
   model.GetTouchsetResponse(packet);

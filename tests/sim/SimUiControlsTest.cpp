@@ -113,7 +113,7 @@ TEST_F(ControlsTest, ListLinesAreRecordedWhenTheirDialogEnds) {
     for (const char* line : {"zebra", "", "apple"}) ui.AddListLine(d.Window(), kReportList, line);
   };
   dialog.DoModal();
-  const std::vector<Event>& all = events.All();
+  const auto& all = events.All();
   ASSERT_GE(all.size(), 2u);
   const Event& list = all[all.size() - 2];
   EXPECT_EQ(list.what, "list");

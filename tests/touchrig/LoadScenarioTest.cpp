@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -370,20 +373,48 @@ TEST(LoadScenario, TheWorstCaseTakesHoursOfVirtualTimeAndLittleRealTime) {
   }
   const Rig rig = RigLoader::FromJson(
       {{"displays", displays}, {"driver", {{"screens", json(std::vector<json>(32, Screen()))}}}});
-  TemporaryFolder disk;
-  ProgramRun run(rig, sim::ProgramSetup::Kind::kPelmar, "", disk.path());
-  const auto start = std::chrono::steady_clock::now();
-  const RunOutcome outcome = run.Run();
-  const auto realMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::steady_clock::now() - start)
-                          .count();
-  EXPECT_EQ(run.computer().events().OfKind("prompt").size(), 32u * 32u);
-  EXPECT_EQ(outcome.virtual_ms, 32 * 40 + 2000 + 1024 * 10100);
-  // A generous bound that still catches a run that waits in real time.
-  EXPECT_LT(realMs, 5000);
-  ::testing::Test::RecordProperty("real_ms", std::to_string(realMs));
-  std::printf("worst case: %.2f h of virtual time in %lld ms of real time\n",
-              static_cast<double>(outcome.virtual_ms) / 3.6e6, static_cast<long long>(realMs));
+  auto ms = [](std::clock_t from, std::clock_t to) {
+    return static_cast<double>(to - from) * 1000.0 / CLOCKS_PER_SEC;
+  };
+  struct Timing {
+    double cpu_ms = 0;         // the run and its result file, in processor time
+    double result_cpu_ms = 0;  // the result file alone
+    long long real_ms = 0;     // the run alone, in wall time
+  };
+  // Processor time, not wall time: the run must be cheap whatever else the machine is doing.
+  // The better of two runs, so that a moment of contention does not decide.
+  std::optional<Timing> best;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    TemporaryFolder disk;
+    TemporaryFolder output;
+    ProgramRun run(rig, sim::ProgramSetup::Kind::kPelmar, "", disk.path());
+    const std::clock_t cpu_start = std::clock();
+    const auto start = std::chrono::steady_clock::now();
+    const RunOutcome outcome = run.Run();
+    const std::clock_t cpu_run = std::clock();
+    const auto real_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - start)
+                             .count();
+    std::ofstream result(output.path() / "result.json", std::ios::binary);
+    ResultJson::Write(result, run.computer(), outcome);
+    result.close();
+    const std::clock_t cpu_end = std::clock();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(run.computer().events().OfKind("prompt").size(), 32u * 32u);
+    ASSERT_EQ(outcome.virtual_ms, 32 * 40 + 2000 + 1024 * 10100);
+    const Timing timing{ms(cpu_start, cpu_end), ms(cpu_run, cpu_end), real_ms};
+    if (!best || timing.cpu_ms < best->cpu_ms) best = timing;
+  }
+  const double virtual_ms = 32 * 40 + 2000 + 1024 * 10100;
+  EXPECT_LE(best->cpu_ms * 10000, virtual_ms)
+      << best->cpu_ms << " ms, of which the result file " << best->result_cpu_ms << " ms";
+  // A generous bound on the wall time still catches a run that waits in real time.
+  EXPECT_LT(best->real_ms, 5000);
+  ::testing::Test::RecordProperty("real_ms", std::to_string(best->real_ms));
+  std::printf(
+      "worst case: %.2f h of virtual time in %.0f ms of processor time (%.0f ms the result "
+      "file), the run %lld ms of real time\n",
+      virtual_ms / 3.6e6, best->cpu_ms, best->result_cpu_ms, best->real_ms);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ class RigScenario {
   }
   // The index of the first event of that kind (and image, where given) in the whole log.
   std::optional<size_t> FirstIndex(const std::string& what, const std::string& image = "") {
-    const std::vector<sim::Event>& all = Computer().events().All();
+    const auto& all = Computer().events().All();
     for (size_t i = 0; i < all.size(); ++i) {
       if (all[i].what == what && (image.empty() || all[i].image == image)) return i;
     }

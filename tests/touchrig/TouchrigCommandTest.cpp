@@ -74,7 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadRig{"UnknownTopLevelKey", R"({"dispalys": []})", "/dispalys"},
         BadRig{"ProgramFilesNotAString", R"({"program_files": 3})", "/program_files"},
         BadRig{"ProgramFilesRelative", R"({"program_files": "Program Files"})", "/program_files"},
-        BadRig{"NoDisplays", R"({"displays": []})", "/displays"},
+        BadRig{"FaultOnUnknownCall",
+               R"({"driver": {"faults": [{"call": "HalvoGetCalibration", "status": 1}]}})",
+               "/driver/faults/0/call"},
+        BadRig{"CommentsDoNotHideAMisspeltKey",
+               R"({"double_click": {"_why": "slow", "tiem": 900}})", "/double_click/tiem"},
         BadRig{"RectOfThree", R"({"displays": [{"device": "D", "rect": [0, 0, 1]}]})",
                "/displays/0/rect"},
         BadRig{"RectNotInts", R"({"displays": [{"device": "D", "rect": [0, 0, 1.5, 9]}]})",
@@ -201,6 +205,90 @@ INSTANTIATE_TEST_SUITE_P(
                       Usage{"ResultWithoutFile", {"pelmar", "rig.json", "--result"}},
                       Usage{"UnknownOption", {"pelmar", "rig.json", "--fast"}}),
     [](const ::testing::TestParamInfo<Usage>& param_info) { return param_info.param.name; });
+
+TEST_F(TouchrigCommandTest, HelpPrintsTheUsageOnStandardOutputAndSucceeds) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, std::vector<std::string>{"pelmar", "--help"}}) {
+    EXPECT_EQ(Run(args), TouchrigCommand::kRan);
+    EXPECT_EQ(out_.str(), std::string(TouchrigCommand::kUsage) + "\n");
+    EXPECT_EQ(err_.str(), "");
+  }
+}
+
+TEST_F(TouchrigCommandTest, CommentsAreAllowedAtEveryLevel) {
+  const std::string file = WriteRig(R"({
+    "_": "top",
+    "displays": [ { "_": "a display", "device": "D1", "rect": [0, 0, 1024, 768], "flags": 1 } ],
+    "driver": { "_": "the driver",
+                "screens": [ { "_": "a screen", "calibration": { "_": "block", "HalvoDx": 7 } } ],
+                "faults": [ { "_": "a fault", "call": "HalvoSetBeep", "status": 1 } ] },
+    "double_click": { "_": "settings", "width": 6 },
+    "files": { "_": "not a file" },
+    "registry": { "_": "not a key", "HKLM\\SOFTWARE\\X": { "_": "not a value", "V": "1" } },
+    "programs": { "_": "not a program" },
+    "user": [ { "_": "an entry", "on": "dialog", "wait": true } ]
+  })");
+  ASSERT_EQ(Run({"pelmar", file, "--quiet", "--result", ResultPath()}), TouchrigCommand::kRan)
+      << err_.str();
+  const nlohmann::json result = Result();
+  EXPECT_EQ(result["double_click"]["width"], 6);
+  EXPECT_EQ(result["registry"]["HKLM\\SOFTWARE\\X"], (nlohmann::json{{"V", "1"}}));
+  for (const nlohmann::json& path : result["files"]) EXPECT_NE(path, "_");
+}
+
+TEST_F(TouchrigCommandTest, ADisplayBeyondTheMouseRangeIsWarnedAboutAndTheRunGoesOn) {
+  const std::string file = WriteRig(R"({
+    "displays": [ { "device": "D1", "rect": [0, 0, 1024, 768], "flags": 1 },
+                  { "device": "D2", "rect": [31744, 0, 32768, 768] },
+                  { "device": "D3", "rect": [32768, 0, 33792, 768] },
+                  { "device": "D4", "rect": [-33792, 0, -32767, 768] } ]
+  })");
+  ASSERT_EQ(Run({"pelmar", file, "--quiet"}), TouchrigCommand::kRan) << err_.str();
+  const std::string prefix = file + ": ";
+  EXPECT_EQ(err_.str(), prefix +
+                            "/displays/2: warning: its pixels reach x = 32768, beyond the "
+                            "-32768..32767 of a mouse message, so a touch cannot identify "
+                            "this display (the point wraps)\n" +
+                            prefix +
+                            "/displays/3: warning: its pixels reach x = -33792, beyond "
+                            "the -32768..32767 of a mouse message, so a touch cannot "
+                            "identify this display (the point wraps)\n");
+}
+
+TEST_F(TouchrigCommandTest, AComputerWithoutDisplaysRunsAndOnlyTheMarkerIsWritten) {
+  const std::string file = WriteRig(R"({
+    "displays": [],
+    "driver": { "screens": [ { "diagnostics": 1, "size_answer": [48, 36],
+                               "beep": { "Frequency": 700 } } ] },
+    "files": { "C:\\Program Files\\HalvoTouchWorks\\TOUCHCFG.TXT": "Frequency=1000\r\n" }
+  })");
+  ASSERT_EQ(Run({"pelmar", file, "--quiet", "--result", ResultPath()}), TouchrigCommand::kRan)
+      << err_.str();
+  const nlohmann::json result = Result();
+  EXPECT_EQ(result["exit_code"], 0);
+  EXPECT_FALSE(result.contains("stalled"));
+  EXPECT_EQ(result["screens"][0]["beep"]["Frequency"], 700) << "no screen is written";
+  const std::vector<std::string> files = result["files"];
+  EXPECT_NE(std::find(files.begin(), files.end(), "C:\\Program Files\\HalvoTouchWorks\\Pelmar.ran"),
+            files.end());
+}
+
+TEST_F(TouchrigCommandTest, AStartThePlatformRefusesIsAnEventOfTheResult) {
+  const std::string file = WriteRig(R"({
+    "programs": { "C:\\Program Files\\HalvoTouchWorks\\Video.exe": "idle" }
+  })");
+  ASSERT_EQ(Run({"video", file, "--result", ResultPath()}), TouchrigCommand::kRan) << err_.str();
+  const nlohmann::json result = Result();
+  std::vector<nlohmann::json> failed;
+  for (const nlohmann::json& event : result["events"]) {
+    if (event["what"] == "start_failed") failed.push_back(event);
+  }
+  ASSERT_EQ(failed.size(), 1u) << result["events"].dump();
+  EXPECT_EQ(failed[0]["command_line"], "\"C:\\Program Files\\HalvoTouchWorks\\Pelmar.exe\"");
+  EXPECT_EQ(failed[0]["cwd"], "C:\\Program Files\\HalvoTouchWorks");
+  EXPECT_EQ(failed[0]["wait"], false);
+  EXPECT_NE(out_.str().find("start_failed"), std::string::npos) << out_.str();
+}
 
 TEST_F(TouchrigCommandTest, KestrumRunsAndTheResultHoldsTheRegistryAndItsStarts) {
   const std::string file = WriteRig(R"({

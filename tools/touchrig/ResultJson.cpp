@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
 #include <string_view>
 
 #include "sim/driver/DriverStateJson.h"
@@ -10,8 +15,9 @@ namespace touchrig {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kResultKinds = {
-    "dialog", "progress", "prompt", "prompt_end", "message_box", "list", "start", "terminate"};
+constexpr std::array<std::string_view, 9> kResultKinds = {
+    "dialog", "progress", "prompt",       "prompt_end", "message_box",
+    "list",   "start",    "start_failed", "terminate"};
 
 }  // namespace
 
@@ -19,51 +25,116 @@ bool ResultJson::InResult(const sim::Event& event) {
   return std::find(kResultKinds.begin(), kResultKinds.end(), event.what) != kResultKinds.end();
 }
 
-nlohmann::ordered_json ResultJson::EventObject(const sim::Event& e) {
-  nlohmann::ordered_json o = nlohmann::ordered_json::object();
-  o["t"] = e.t;
-  o["what"] = e.what;
-  if (e.template_id) o["template"] = *e.template_id;
-  if (e.display) o["display"] = *e.display;
-  if (e.caption) o["caption"] = *e.caption;
-  if (e.text) o["text"] = *e.text;
-  if (e.visible) o["visible"] = *e.visible;
-  if (e.progress) o["progress"] = *e.progress;
-  if (e.control) o["control"] = *e.control;
-  if (e.pos) o["pos"] = *e.pos;
-  if (e.result) o["result"] = *e.result;
-  if (e.point) o["point"] = {e.point->x, e.point->y};
-  if (e.lines) o["lines"] = *e.lines;
-  if (e.command) o["command"] = *e.command;
-  if (e.command_line) o["command_line"] = *e.command_line;
-  if (e.cwd) o["cwd"] = *e.cwd;
-  if (e.wait) o["wait"] = *e.wait;
-  if (e.image) o["image"] = *e.image;
-  return o;
+void ResultJson::WriteEvent(std::string& out, const sim::Event& e) {
+  // Written by hand, with as few calls per field as can be: the fields are few and flat, and
+  // the worst case has a hundred thousand events, in an unoptimised build too. A string that
+  // needs escaping goes through the library, so that the escaping (and the refusal of text that
+  // is not UTF-8) is the library's.
+  auto raw = [&out](std::string_view text) { out.append(text.data(), text.size()); };
+  auto integer = [&out](int64_t value) {
+    char digits[24];
+    const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), value);
+    out.append(digits, end.ptr);
+  };
+  auto text = [&out](const std::string& value) {
+    bool plain = true;
+    for (const char* c = value.data(); plain && c != value.data() + value.size(); ++c) {
+      plain = *c >= 0x20 && *c < 0x7F && *c != '"' && *c != '\\';
+    }
+    if (plain) {
+      out += '"';
+      out.append(value.data(), value.size());
+      out += '"';
+    } else {
+      out += nlohmann::json(value).dump();
+    }
+  };
+  // Every key but the first comes after a comma; the key texts carry it.
+  auto number = [&](std::string_view key, const auto& value) {
+    if (value) {
+      raw(key);
+      integer(*value);
+    }
+  };
+  auto string = [&](std::string_view key, const std::optional<std::string>& value) {
+    if (value) {
+      raw(key);
+      text(*value);
+    }
+  };
+  auto array = [&](std::string_view key, const auto& value) {
+    if (value) {
+      raw(key);
+      out += nlohmann::json(*value).dump();
+    }
+  };
+  raw("{\"t\":");
+  integer(e.t);
+  raw(",\"what\":");
+  text(e.what);
+  number(",\"template\":", e.template_id);
+  number(",\"display\":", e.display);
+  string(",\"caption\":", e.caption);
+  string(",\"text\":", e.text);
+  array(",\"visible\":", e.visible);
+  number(",\"progress\":", e.progress);
+  number(",\"control\":", e.control);
+  number(",\"pos\":", e.pos);
+  number(",\"result\":", e.result);
+  array(",\"point\":", e.point ? std::optional(std::array{e.point->x, e.point->y}) : std::nullopt);
+  array(",\"lines\":", e.lines);
+  number(",\"command\":", e.command);
+  string(",\"command_line\":", e.command_line);
+  string(",\"cwd\":", e.cwd);
+  if (e.wait) raw(*e.wait ? ",\"wait\":true" : ",\"wait\":false");
+  string(",\"image\":", e.image);
+  out += '}';
 }
 
-nlohmann::ordered_json ResultJson::Build(sim::Computer& computer, const RunOutcome& outcome) {
-  nlohmann::ordered_json result = nlohmann::ordered_json::object();
-  result["exit_code"] =
+void ResultJson::Write(std::ostream& out, sim::Computer& computer, const RunOutcome& outcome) {
+  nlohmann::ordered_json head = nlohmann::ordered_json::object();
+  head["exit_code"] =
       outcome.exit_code ? nlohmann::ordered_json(*outcome.exit_code) : nlohmann::ordered_json();
-  result["virtual_ms"] = outcome.virtual_ms;
-  if (outcome.stalled) result["stalled"] = *outcome.stalled;
-  result["screens"] = sim::DriverStateJson::WriteScreens(computer.driver().Screens());
-  result["double_click"] = {{"width", computer.desktop().DoubleClickWidth()},
-                            {"height", computer.desktop().DoubleClickHeight()},
-                            {"time", computer.desktop().DoubleClickTime()}};
-  result["files"] = computer.files().ListFiles();
+  head["virtual_ms"] = outcome.virtual_ms;
+  if (outcome.stalled) head["stalled"] = *outcome.stalled;
+  head["screens"] = sim::DriverStateJson::WriteScreens(computer.driver().Screens());
+  head["double_click"] = {{"width", computer.desktop().DoubleClickWidth()},
+                          {"height", computer.desktop().DoubleClickHeight()},
+                          {"time", computer.desktop().DoubleClickTime()}};
+  head["files"] = computer.files().ListFiles();
   nlohmann::ordered_json registry = nlohmann::ordered_json::object();
   for (const auto& [path, values] : computer.registry().Keys()) {
     registry["HKLM\\" + path] = values;
   }
-  result["registry"] = std::move(registry);
-  nlohmann::ordered_json events = nlohmann::ordered_json::array();
+  head["registry"] = std::move(registry);
+  // The small part pretty as a whole; then "events", one event to a line, after its last key.
+  std::string text = head.dump(2);
+  text.erase(text.rfind('}'));
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  out << text << ",\n  \"events\": [";
+  // Events go out in blocks rather than one stream call each.
+  constexpr size_t kBlock = 64 * 1024;
+  std::string block;
+  block.reserve(kBlock + 1024);
+  const char* separator = "\n    ";
   for (const sim::Event& event : computer.events().All()) {
-    if (InResult(event)) events.push_back(EventObject(event));
+    if (!InResult(event)) continue;
+    block += separator;
+    WriteEvent(block, event);
+    separator = ",\n    ";
+    if (block.size() >= kBlock) {
+      out.write(block.data(), static_cast<std::streamsize>(block.size()));
+      block.clear();
+    }
   }
-  result["events"] = std::move(events);
-  return result;
+  out.write(block.data(), static_cast<std::streamsize>(block.size()));
+  out << "\n  ]\n}\n";
+}
+
+nlohmann::ordered_json ResultJson::Build(sim::Computer& computer, const RunOutcome& outcome) {
+  std::stringstream text;
+  Write(text, computer, outcome);
+  return nlohmann::ordered_json::parse(text);
 }
 
 }  // namespace touchrig

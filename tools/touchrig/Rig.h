@@ -18,6 +18,8 @@ struct Rig {
   std::vector<std::string> search_path;
   // Keys by full path ("HKLM\..."), each value name -> data.
   std::map<std::string, std::map<std::string, std::string>> registry;
+  // "<json path>: warning: <why>", one line each: the rig is used, but not all of it works.
+  std::vector<std::string> warnings;
 };
 
 }  // namespace touchrig

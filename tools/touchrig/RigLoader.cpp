@@ -75,7 +75,6 @@ Rig RigLoader::FromJson(const nlohmann::json& json) {
   const RigValue root(json, "");
   root.ExpectObject();
   for (const auto& [key, value] : root.Members()) {
-    if (key.starts_with("_")) continue;
     bool known = false;
     for (std::string_view k : kTopLevelKeys) known = known || k == key;
     if (!known) {
@@ -117,8 +116,8 @@ Rig RigLoader::FromJson(const nlohmann::json& json) {
 }
 
 void RigLoader::ReadDisplays(const RigValue& displays, Rig& rig) {
+  // No display at all is a computer whose enumeration finds no monitor.
   std::vector<RigValue> items = displays.Items();
-  if (items.empty()) displays.Fail("no display: a computer has at least one");
   rig.computer.displays.clear();
   for (const RigValue& item : items) {
     item.ExpectKeys({"device", "rect", "flags", "mode", "work"});
@@ -131,6 +130,7 @@ void RigLoader::ReadDisplays(const RigValue& displays, Rig& rig) {
                              " characters");
     }
     d.rect = ReadRect(item.At("rect"));
+    WarnBeyondMouseRange(item, d.rect, rig);
     if (auto work = item.Find("work")) d.work = ReadRect(*work);
     if (auto flags = item.Find("flags"))
       d.flags = static_cast<uint32_t>(flags->IntIn(0, kUint32Max));
@@ -157,6 +157,23 @@ ui::Rect RigLoader::ReadRect(const RigValue& rect) {
         "bottom > top");
   }
   return r;
+}
+
+void RigLoader::WarnBeyondMouseRange(const RigValue& display, const ui::Rect& rect, Rig& rig) {
+  // A mouse message carries 16-bit coordinates; a touch on a display whose pixels reach beyond
+  // them arrives wrapped, so the prompt decodes no screen from it. Right is exclusive.
+  constexpr int64_t kLow = std::numeric_limits<int16_t>::min();
+  constexpr int64_t kHigh = std::numeric_limits<int16_t>::max();
+  const int64_t last = static_cast<int64_t>(rect.right) - 1;
+  const int64_t beyond = rect.left < kLow || rect.left > kHigh ? rect.left
+                         : last < kLow || last > kHigh         ? last
+                                                               : 0;
+  if (beyond == 0) return;
+  rig.warnings.push_back(display.path() +
+                         ": warning: its pixels reach x = " + std::to_string(beyond) +
+                         ", beyond the " + std::to_string(kLow) + ".." + std::to_string(kHigh) +
+                         " of a mouse message, so a touch cannot identify this display (the "
+                         "point wraps)");
 }
 
 void RigLoader::CheckMountedOn(const RigValue& driver, const Rig& rig) {

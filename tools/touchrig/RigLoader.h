@@ -8,8 +8,9 @@
 namespace touchrig {
 
 // Reads a rig file and checks all of it before anything runs: types, the ranges of the fields,
-// and every key, since a misspelt key would silently fall back to a default. Top-level keys
-// starting with "_" are comments. A fault throws sim::RigError with the JSON path ("" for the whole
+// and every key, since a misspelt key would silently fall back to a default. Keys starting with
+// "_" are comments at every level. What the rig allows but a run cannot do as the rig means it
+// is kept in Rig::warnings. A fault throws sim::RigError with the JSON path ("" for the whole
 // document) and why.
 class RigLoader {
  public:
@@ -31,6 +32,7 @@ class RigLoader {
   static void ReadTouch(const sim::RigValue& touch, const Rig& rig, sim::UserStep& step);
   static void CheckMountedOn(const sim::RigValue& driver, const Rig& rig);
   static ui::Rect ReadRect(const sim::RigValue& rect);
+  static void WarnBeyondMouseRange(const sim::RigValue& display, const ui::Rect& rect, Rig& rig);
   // An absolute Windows path ("C:\..."), with no ".." and no character Windows refuses.
   static std::string ReadWindowsPath(const sim::RigValue& value);
   static void CheckWindowsPath(const std::string& path, const sim::RigValue& where);

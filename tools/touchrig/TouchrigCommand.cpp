@@ -28,6 +28,10 @@ bool TouchrigCommand::Parse(const std::vector<std::string>& args, Options& optio
   std::vector<std::string> positional;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    if (arg == "--help") {
+      options.help = true;
+      return true;
+    }
     if (arg == "--quiet") {
       options.quiet = true;
     } else if (arg == "--args" || arg == "--result" || arg == "--picture") {
@@ -54,6 +58,10 @@ int TouchrigCommand::Run(const std::vector<std::string>& args, std::ostream& out
     err << kUsage << "\n";
     return kFailed;
   }
+  if (options.help) {
+    out << kUsage << "\n";
+    return kRan;
+  }
   std::optional<Rig> rig;
   try {
     rig = RigLoader::FromFile(options.rig_file);
@@ -62,6 +70,8 @@ int TouchrigCommand::Run(const std::vector<std::string>& args, std::ostream& out
         << "\n";
     return kBadRig;
   }
+  for (const std::string& warning : rig->warnings)
+    err << options.rig_file << ": " << warning << "\n";
 
   try {
     TemporaryFolder disk;
@@ -79,7 +89,7 @@ int TouchrigCommand::Run(const std::vector<std::string>& args, std::ostream& out
     if (!options.quiet) transcript.End(outcome);
     if (!options.result_file.empty()) {
       std::ofstream result(options.result_file, std::ios::binary | std::ios::trunc);
-      result << ResultJson::Build(run.computer(), outcome).dump(2) << "\n";
+      ResultJson::Write(result, run.computer(), outcome);
       result.close();
       if (!result) {
         err << "touchrig: cannot write " << options.result_file << "\n";

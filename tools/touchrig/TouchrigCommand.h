@@ -8,7 +8,8 @@ namespace touchrig {
 
 // The touchrig command line: runs one program of the suite on the computer a rig describes.
 // Exit status 0 when the program ran (whatever it did), 2 for a rig it refuses (one line on
-// `err`: "<file>: <json path>: <why>", the whole document being "/"), 1 for anything else.
+// `err`: "<file>: <json path>: <why>", the whole document being "/"), 1 for anything else;
+// `--help` prints the usage on `out` and gives 0.
 class TouchrigCommand {
  public:
   static constexpr int kRan = 0;
@@ -17,7 +18,8 @@ class TouchrigCommand {
 
   static constexpr const char* kUsage =
       "usage: touchrig pelmar|kestrum|video RIG.json [--args \"TEXT\"] [--result OUT.json] "
-      "[--picture OUT.svg] [--quiet]";
+      "[--picture OUT.svg] [--quiet]\n"
+      "       touchrig --help";
 
   // `args` without the command's own name.
   static int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
@@ -30,6 +32,7 @@ class TouchrigCommand {
     std::string result_file;
     std::string picture_file;
     bool quiet = false;
+    bool help = false;
   };
   // False on bad usage.
   static bool Parse(const std::vector<std::string>& args, Options& options);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace sim {
+
+// The driver's operations, named as the driver's exported functions: how a run logs them and
+// how a rig names the one it makes fail.
+namespace driver_operation {
+
+inline constexpr const char* kGetScreenInfo = "HalvoGetScreenInfo";
+inline constexpr const char* kGetTouchBoundary = "HalvoGetTouchBoundary";
+inline constexpr const char* kSetTouchBoundary = "HalvoSetTouchBoundary";
+inline constexpr const char* kGetBeep = "HalvoGetBeep";
+inline constexpr const char* kSetBeep = "HalvoSetBeep";
+inline constexpr const char* kGetDragDelay = "HalvoGetDragDelay";
+inline constexpr const char* kSetDragDelay = "HalvoSetDragDelay";
+inline constexpr const char* kGetMouseMode = "HalvoGetMouseMode";
+inline constexpr const char* kSetMouseMode = "HalvoSetMouseMode";
+inline constexpr const char* kGetRightClickOnHold = "HalvoGetRightClickOnHold";
+inline constexpr const char* kSetRightClickOnHold = "HalvoSetRightClickOnHold";
+inline constexpr const char* kGetCalibrationData = "HalvoGetCalibrationData";
+inline constexpr const char* kSetCalibrationData = "HalvoSetCalibrationData";
+inline constexpr const char* kGetDiagnosticsData = "HalvoIF_GetDiagnosticsData";
+inline constexpr const char* kSendTouchsetCommand = "HalvoIF_SendTouchsetCommand";
+inline constexpr const char* kGetTouchsetResponse = "HalvoIF_GetTouchsetResponse";
+
+inline constexpr std::array<std::string_view, 16> kAll = {kGetScreenInfo,
+                                                          kGetTouchBoundary,
+                                                          kSetTouchBoundary,
+                                                          kGetBeep,
+                                                          kSetBeep,
+                                                          kGetDragDelay,
+                                                          kSetDragDelay,
+                                                          kGetMouseMode,
+                                                          kSetMouseMode,
+                                                          kGetRightClickOnHold,
+                                                          kSetRightClickOnHold,
+                                                          kGetCalibrationData,
+                                                          kSetCalibrationData,
+                                                          kGetDiagnosticsData,
+                                                          kSendTouchsetCommand,
+                                                          kGetTouchsetResponse};
+
+}  // namespace driver_operation
+
+}  // namespace sim
