@@ -132,7 +132,7 @@ std::string Corners(int64_t left, int64_t top, int64_t right, int64_t bottom) {
 
 DesktopPicture::DesktopPicture(std::vector<sim::DisplaySetup> displays,
                                std::vector<sim::ScreenSetup> screens,
-                               const std::vector<sim::Event>& events)
+                               const std::deque<sim::Event>& events)
     : displays_(std::move(displays)), screens_(std::move(screens)) {
   // The desktop spans the origin as well as every display, as the display table counts it.
   for (const sim::DisplaySetup& display : displays_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ class DesktopPicture {
   // `screens` are the driver's screens as the run left them; `events` the run's events, of which
   // the ended prompts count.
   DesktopPicture(std::vector<sim::DisplaySetup> displays, std::vector<sim::ScreenSetup> screens,
-                 const std::vector<sim::Event>& events);
+                 const std::deque<sim::Event>& events);
 
   std::string Svg() const;
 
