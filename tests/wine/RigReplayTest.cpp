@@ -27,7 +27,6 @@
 #include "platform/win32/WindowsHeaders.h"
 #include "sim/driver/DriverStateJson.h"
 #include "sim/driver/RigValue.h"
-#include "tests/rigcapture/RigComments.h"
 #include "tests/wine/HostFiles.h"
 #include "tests/wine/ProcessList.h"
 #include "tests/wine/PromptedRun.h"
@@ -36,7 +35,6 @@ namespace wine_tests {
 namespace {
 
 using Json = nlohmann::ordered_json;
-using rigcapture::test::WithoutComments;
 
 int g_layout = 0;
 
@@ -139,7 +137,7 @@ std::optional<Json> ReadJson(const std::string& path) {
 }
 
 sim::DriverSetup DriverOf(const Json& rig) {
-  const nlohmann::json driver = nlohmann::json::parse(WithoutComments(rig.at("driver")).dump());
+  const nlohmann::json driver = nlohmann::json::parse(rig.at("driver").dump());
   return sim::DriverStateJson::Read(sim::RigValue(driver, "/driver"));
 }
 
@@ -368,8 +366,8 @@ TEST_F(RigReplayTest, TheCaptureSaysWhatTheComputerHoldsAndChangesNothing) {
     EXPECT_TRUE(raw.contains("_mounted_on")) << "the technician is told to fill it in";
     sim::ScreenSetup expected = site_.screens[i];
     if (!expected.size_answer) expected.answer_on_attempt = 1;
-    EXPECT_EQ(sim::DriverStateJson::Write({0, {driver.screens[i]}}),
-              sim::DriverStateJson::Write({0, {expected}}));
+    EXPECT_EQ(sim::DriverStateJson::Write({0, {driver.screens[i]}, {}}),
+              sim::DriverStateJson::Write({0, {expected}, {}}));
   }
 
   EXPECT_EQ(
@@ -423,7 +421,8 @@ TEST_F(RigReplayTest, PelmarOnTheComputerAndOnItsRigEndAlike) {
 
   // What the technician adds: where each screen is mounted, and a person who touches the
   // screen mounted on each prompted display.
-  Json rig = WithoutComments(*captured.rig);
+  // The rig as captured, its comments included: touchrig takes them as they stand.
+  Json rig = *captured.rig;
   for (size_t i = 0; i < layout_.screens.size(); ++i) {
     const std::optional<int>& on = layout_.screens[i].mounted_on;
     rig["driver"]["screens"][i]["mounted_on"] = on ? Json(*on) : Json(nullptr);
@@ -511,7 +510,7 @@ TEST_F(RigReplayTest, KestrumOnTheComputerAndOnItsRigEndAlike) {
     const std::string name = arguments == "/s" ? "install" : "removal";
     const Captured before = Capture(name + "-before");
     ASSERT_TRUE(before.rig.has_value());
-    Json rig = WithoutComments(*before.rig);
+    Json rig = *before.rig;
     rig["programs"] = programs;
     rig["module"] = setup + "\\Kestrum.exe";
     rig["cwd"] = elsewhere;
