@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: native, native with sanitizers, the configuration reader under the
-# fuzzer and the load's benchmark (briefly), and the Windows build under Wine.
+# Builds and runs every test: native, native with sanitizers, the readers of outside input under
+# the fuzzer and the load's benchmark (briefly), and the Windows build under Wine.
 # Stops at the first failure. Extra arguments go to every ctest call (e.g. -R Pattern).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,29 +85,30 @@ std::vector<std::string> Keys() {
 // Looks `key` up in both bases and checks what the reader gives; returns the value text found
 // ("" when not found).
 std::string CheckLookup(ConfigFileReader& reader, std::string_view content, std::string_view key) {
-  std::string found;
+  std::optional<std::string> found[2];
   for (Base base : {Base::kDecimal, Base::kHexadecimal}) {
     if (!reader.ReadValue(key, base)) {
       Check(reader.Status == ConfigFileReader::kNotFound, "a failed lookup says not found");
-      Check(found.empty(), "both bases find the same line");
       continue;
     }
     Check(reader.Status == ConfigFileReader::kFound, "a lookup that succeeds says found");
-    Check(content.find(key) != std::string_view::npos, "a key found is in the file");
-    // The value text is a piece of one line, cut at '=' and at the line's length.
-    const std::string& text = reader.ValueText;
-    Check(!text.empty(), "a value is never empty");
-    Check(text.size() <= ConfigFileReader::kLineLength + 1, "a value fits one line");
-    Check(text.find('=') == std::string::npos, "a value holds no '='");
-    const size_t feed = text.find('\n');
-    Check(feed == std::string::npos || feed + 1 == text.size(), "a value ends at its line feed");
-    Check(content.find(std::string_view(text).substr(0, feed)) != std::string_view::npos,
-          "a value is text of the file");
-    Check(reader.Value == ConfigFileReader::ParseNumber(text, base), "the value is its text's");
-    Check(found.empty() || found == text, "both bases find the same line");
-    found = text;
+    Check(reader.Value == ConfigFileReader::ParseNumber(reader.ValueText, base),
+          "the value is its text's");
+    found[base == Base::kHexadecimal] = reader.ValueText;
   }
-  return found;
+  Check(found[0] == found[1], "both bases find the same line");
+  if (!found[0]) return {};
+  Check(content.find(key) != std::string_view::npos, "a key found is in the file");
+  // The value text is a piece of one line, cut at '=' and at the line's length.
+  const std::string& text = *found[0];
+  Check(!text.empty(), "a value is never empty");
+  Check(text.size() <= ConfigFileReader::kLineLength + 1, "a value fits one line");
+  Check(text.find('=') == std::string::npos, "a value holds no '='");
+  const size_t feed = text.find('\n');
+  Check(feed == std::string::npos || feed + 1 == text.size(), "a value ends at its line feed");
+  Check(content.find(std::string_view(text).substr(0, feed)) != std::string_view::npos,
+        "a value is text of the file");
+  return text;
 }
 
 // Every number prints and parses back, in both bases.

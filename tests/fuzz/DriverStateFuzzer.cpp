@@ -20,11 +20,17 @@ namespace {
 
 using fuzz::Check;
 
-// A folder of this process's own for the state files, removed when it ends.
+// A folder of this process's own for the state files, removed when it ends. In memory where the
+// machine offers it: the files are written for every input.
 class StateFolder {
  public:
   StateFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "driver-state-fuzz-XXXXXX");
+    std::error_code error;
+    const std::filesystem::path memory = "/dev/shm";
+    const std::filesystem::path base = std::filesystem::is_directory(memory, error)
+                                           ? memory
+                                           : std::filesystem::temp_directory_path();
+    std::string pattern = base / "driver-state-fuzz-XXXXXX";
     Check(mkdtemp(pattern.data()) != nullptr, "a folder for the state files");
     path_ = pattern;
   }
