@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,25 +83,30 @@ std::vector<std::string> Keys() {
   return keys;
 }
 
-// Looks `key` up in both bases and checks what the reader gives; returns the value text found
-// ("" when not found).
-std::string CheckLookup(ConfigFileReader& reader, std::string_view content, std::string_view key) {
-  std::optional<std::string> found[2];
-  for (Base base : {Base::kDecimal, Base::kHexadecimal}) {
-    if (!reader.ReadValue(key, base)) {
+// Looks `key` up in each base given and checks what the reader gives; returns the value text
+// found ("" when not found).
+std::string CheckLookup(ConfigFileReader& reader, std::string_view content, std::string_view key,
+                        std::initializer_list<Base> bases) {
+  std::optional<std::string> found;
+  bool first = true;
+  for (Base base : bases) {
+    std::optional<std::string> text;
+    if (reader.ReadValue(key, base)) {
+      Check(reader.Status == ConfigFileReader::kFound, "a lookup that succeeds says found");
+      Check(reader.Value == ConfigFileReader::ParseNumber(reader.ValueText, base),
+            "the value is its text's");
+      text = reader.ValueText;
+    } else {
       Check(reader.Status == ConfigFileReader::kNotFound, "a failed lookup says not found");
-      continue;
     }
-    Check(reader.Status == ConfigFileReader::kFound, "a lookup that succeeds says found");
-    Check(reader.Value == ConfigFileReader::ParseNumber(reader.ValueText, base),
-          "the value is its text's");
-    found[base == Base::kHexadecimal] = reader.ValueText;
+    Check(first || text == found, "every base finds the same line");
+    found = std::move(text);
+    first = false;
   }
-  Check(found[0] == found[1], "both bases find the same line");
-  if (!found[0]) return {};
+  if (!found) return {};
   Check(content.find(key) != std::string_view::npos, "a key found is in the file");
   // The value text is a piece of one line, cut at '=' and at the line's length.
-  const std::string& text = *found[0];
+  const std::string& text = *found;
   Check(!text.empty(), "a value is never empty");
   Check(text.size() <= ConfigFileReader::kLineLength + 1, "a value fits one line");
   Check(text.find('=') == std::string::npos, "a value holds no '='");
@@ -134,14 +140,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ConfigFileReader reader(files, "C:\\TOUCHCFG.TXT");
   Check(reader.Status == ConfigFileReader::kFound, "the file opens");
 
+  // Both bases for one key; one each for the others, so that an input costs a few reads.
   const std::string& first = keys[data[1] % keys.size()];
-  const std::string firstValue = CheckLookup(reader, content, first);
-  CheckLookup(reader, content, keys[data[2] % keys.size()]);
+  const std::string firstValue =
+      CheckLookup(reader, content, first, {Base::kDecimal, Base::kHexadecimal});
+  CheckLookup(reader, content, keys[data[2] % keys.size()], {Base::kHexadecimal});
   const std::string_view own =
       content.substr(0, std::min(content.find_first_of("=\n"), kOwnKeyLength));
-  if (!own.empty()) CheckLookup(reader, content, own);
+  if (!own.empty()) CheckLookup(reader, content, own, {Base::kDecimal});
   // Every lookup reads the file again from its start, so none depends on those before it.
-  Check(CheckLookup(reader, content, first) == firstValue, "a lookup repeated finds the same");
+  Check(CheckLookup(reader, content, first, {Base::kDecimal}) == firstValue,
+        "a lookup repeated finds the same");
 
   ConfigFileReader::ParseNumber(content, Base::kHexadecimal);
   CheckNumberRoundTrip(content);
