@@ -163,6 +163,7 @@ TEST(RcgenTest, BadScriptsGiveTheFileAndLine) {
       {"#ifndef X\n", 1, "without #endif"},
       {"#define A B\n#define B A\n1 DIALOGEX A, 0, 1, 1\nBEGIN\nEND\n", 2, "refers to itself"},
       {"#include \"missing.h\"\n", 1, "cannot open include file"},
+      {"#include \".\"\n", 1, "cannot open include file"},
       {"1 MENU\nBEGIN\nEND\n", 1, "unsupported resource type MENU"},
       {"1 DIALOGEX 0, 0, 99999999999, 1\nBEGIN\nEND\n", 1, "number too large"},
       {"STRINGTABLE\nBEGIN\n 1 \"a\\q\"\nEND\n", 3, "unsupported escape"},
