@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: native, native with sanitizers, the configuration reader under the
-# fuzzer and the load's benchmark (briefly), the 64-bit Windows build under Wine, and the 32-bit
-# Windows build's static checks (nothing here executes 32-bit code).
+# Builds and runs every test: native, native with sanitizers, the readers of outside input under
+# the fuzzer and the load's benchmark (briefly), the 64-bit Windows build under Wine, and the
+# 32-bit Windows build's static checks (nothing here executes 32-bit code).
 # Stops at the first failure. Extra arguments go to every ctest call (e.g. -R Pattern).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."

@@ -126,6 +126,25 @@ TEST(RcgenTest, StatementDefaultsAndStyleArithmetic) {
   EXPECT_FALSE(dialog.controls[6].Visible());
 }
 
+// "#define <name>0 <first>" and then <name>1 to <name><last>, each the sum of the one before
+// twice, as a script's first lines.
+std::string DoublingDefines(const std::string& name, const std::string& first, int last) {
+  std::string text = "#define " + name + "0 " + first + "\n";
+  for (int i = 1; i <= last; ++i) {
+    const std::string before = name + std::to_string(i - 1);
+    text += "#define " + name + std::to_string(i) + " " + before + "+" + before + "\n";
+  }
+  return text;
+}
+
+TEST(RcgenTest, EachDefineIsReadOnce) {
+  // Read afresh at every use, A30 would be read 2^30 times.
+  const ResourceScript script =
+      Read(DoublingDefines("A", "1", 30) + "1 DIALOGEX 0, 0, A30, 1\nBEGIN\nEND\n");
+  ASSERT_EQ(script.dialogs.size(), 1u);
+  EXPECT_EQ(script.dialogs[0].cx, 1 << 30);
+}
+
 TEST(RcgenTest, BadScriptsGiveTheFileAndLine) {
   struct Case {
     std::string text;
@@ -144,12 +163,19 @@ TEST(RcgenTest, BadScriptsGiveTheFileAndLine) {
       {"#ifndef X\n", 1, "without #endif"},
       {"#define A B\n#define B A\n1 DIALOGEX A, 0, 1, 1\nBEGIN\nEND\n", 2, "refers to itself"},
       {"#include \"missing.h\"\n", 1, "cannot open include file"},
+      {"#include \".\"\n", 1, "cannot open include file"},
       {"1 MENU\nBEGIN\nEND\n", 1, "unsupported resource type MENU"},
       {"1 DIALOGEX 0, 0, 99999999999, 1\nBEGIN\nEND\n", 1, "number too large"},
       {"STRINGTABLE\nBEGIN\n 1 \"a\\q\"\nEND\n", 3, "unsupported escape"},
       {"1 DIALOGEX 0,0,1,1\nBEGIN\nEND\n1 DIALOGEX 0,0,1,1\nBEGIN\nEND\n", 4, "defined twice"},
       {"NAMED DIALOGEX 0,0,1,1\nBEGIN\nEND\n", 1, "has no number"},
       {"1 DIALOGEX 0,0,1,1 @\n", 1, "unexpected character '@'"},
+      {"1 DIALOGEX " + std::string(300, '(') + "1" + std::string(300, ')') +
+           ", 0, 1, 1\nBEGIN\nEND\n",
+       1, "nested too deeply"},
+      // Sums past 64 bits wrap; the field then refuses the number.
+      {DoublingDefines("B", "4294967295", 31) + "1 DIALOGEX B31+B31, 0, 1, 1\nBEGIN\nEND\n", 33,
+       "number out of range"},
   };
   for (const Case& c : cases) {
     try {

@@ -109,26 +109,34 @@ int64_t RcParser::Expression() {
   return value;
 }
 
+// Sums and negation wrap around 64 bits: a script can spell numbers past them, and a value out of
+// a field's range is refused where it is used.
 int64_t RcParser::Sum() {
-  int64_t value = Unary();
+  auto value = static_cast<uint64_t>(Unary());
   while (IsPunct("+") || IsPunct("-")) {
     const bool plus = Take().text == "+";
-    const int64_t operand = Unary();
+    const auto operand = static_cast<uint64_t>(Unary());
     value = plus ? value + operand : value - operand;
   }
-  return value;
+  return static_cast<int64_t>(value);
 }
 
 int64_t RcParser::Unary() {
+  // A fault ends the parse, so the count needs no unwinding.
+  if (nesting_ >= kMaxNesting) Fail(Peek(), "expression nested too deeply");
+  ++nesting_;
+  int64_t value = 0;
   if (IsPunct("-")) {
     Take();
-    return -Unary();
-  }
-  if (IsPunct("~")) {
+    value = static_cast<int64_t>(0 - static_cast<uint64_t>(Unary()));
+  } else if (IsPunct("~")) {
     Take();
-    return ~Unary();
+    value = ~Unary();
+  } else {
+    value = Primary();
   }
-  return Primary();
+  --nesting_;
+  return value;
 }
 
 int64_t RcParser::Primary() {
@@ -160,6 +168,9 @@ int64_t RcParser::NameValue(const RcToken& name) {
     if (std::optional<int64_t> constant = StyleConstants::Find(name.text)) return *constant;
     Fail(name, "unknown name " + name.text);
   }
+  if (auto known = defineValues_.find(name.text); known != defineValues_.end()) {
+    return known->second;
+  }
   if (defineDepth_ >= kMaxDefineDepth) Fail(name, "#define " + name.text + " refers to itself");
   std::vector<RcToken> valueTokens;
   RcLexer::TokenizeLine(define->second.value, define->second.file, define->second.line,
@@ -185,6 +196,7 @@ int64_t RcParser::NameValue(const RcToken& name) {
   --defineDepth_;
   tokens_ = std::move(saved);
   pos_ = savedPos;
+  defineValues_[name.text] = value;
   return value;
 }
 

@@ -25,6 +25,8 @@ class RcParser {
 
  private:
   static constexpr int kMaxDefineDepth = 32;
+  // Deeper parentheses or signs than any script writes would only exhaust the stack.
+  static constexpr int kMaxNesting = 256;
 
   const RcToken& Peek() const { return tokens_[pos_]; }
   const RcToken& Take();
@@ -57,6 +59,10 @@ class RcParser {
   const std::map<std::string, RcPreprocessor::Define>& defines_;
   size_t pos_ = 0;
   int defineDepth_ = 0;
+  int nesting_ = 0;
+  // Each #define's value once computed: names built from names twice over would otherwise be
+  // read an exponential number of times.
+  std::map<std::string, int64_t> defineValues_;
   ResourceScript script_;
 };
 

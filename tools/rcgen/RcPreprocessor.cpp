@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "tools/rcgen/RcError.h"
@@ -73,13 +74,22 @@ std::vector<std::string> StripComments(const std::string& text) {
   return lines;
 }
 
+// The whole file, or nothing when it is no regular file or cannot be read (reading a folder
+// would throw from the stream).
+std::optional<std::string> ReadWhole(const fs::path& path) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return std::nullopt;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 void RcPreprocessor::ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw RcError(path.string(), 0, "cannot open the file");
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  Process(text, path.string(), path.parent_path(), 0);
+  const std::optional<std::string> text = ReadWhole(path);
+  if (!text) throw RcError(path.string(), 0, "cannot open the file");
+  Process(*text, path.string(), path.parent_path(), 0);
 }
 
 void RcPreprocessor::ReadText(const std::string& text, const std::string& name,
@@ -89,10 +99,9 @@ void RcPreprocessor::ReadText(const std::string& text, const std::string& name,
 
 void RcPreprocessor::Include(const fs::path& path, const std::string& from, int line, int depth) {
   if (depth >= kMaxIncludeDepth) throw RcError(from, line, "#include nested too deeply");
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw RcError(from, line, "cannot open include file \"" + path.string() + "\"");
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  Process(text, path.string(), path.parent_path(), depth + 1);
+  const std::optional<std::string> text = ReadWhole(path);
+  if (!text) throw RcError(from, line, "cannot open include file \"" + path.string() + "\"");
+  Process(*text, path.string(), path.parent_path(), depth + 1);
 }
 
 void RcPreprocessor::Process(const std::string& text, const std::string& name,

@@ -1,0 +1,57 @@
+// libFuzzer target: arbitrary bytes as a rig file. A bad rig must be refused with a RigError that
+// names where (a JSON pointer) and why; nothing else may be thrown. A rig taken must be one the
+// simulated computer can use.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "sim/driver/DriverStateJson.h"
+#include "sim/driver/RigError.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "tools/touchrig/RigLoader.h"
+
+namespace {
+
+using fuzz::Check;
+
+void CheckRefusal(const sim::RigError& error) {
+  Check(error.path.empty() || error.path.front() == '/', "a refusal names a JSON pointer");
+  Check(!error.why.empty(), "a refusal says why");
+}
+
+void CheckRig(const touchrig::Rig& rig) {
+  const sim::ComputerSetup& computer = rig.computer;
+  Check(!computer.displays.empty(), "a computer has a display");
+  for (const sim::DisplaySetup& display : computer.displays) {
+    Check(display.rect.right > display.rect.left && display.rect.bottom > display.rect.top,
+          "a display is not empty");
+  }
+  for (const sim::ScreenSetup& screen : computer.driver.screens) {
+    Check(!screen.mounted_on || static_cast<size_t>(*screen.mounted_on) < computer.displays.size(),
+          "a screen is mounted on a display of the rig");
+  }
+  for (const sim::UserStep& step : computer.user) {
+    if (step.action != sim::UserStep::Action::kTouch || step.touch_mounted) continue;
+    Check(static_cast<size_t>(step.touch_screen) < computer.driver.screens.size(),
+          "a touch lands on a screen of the driver");
+  }
+  // The driver part is the driver state file's shape: what it writes, it reads back.
+  const nlohmann::ordered_json written = sim::DriverStateJson::Write(computer.driver);
+  const nlohmann::json reparsed = nlohmann::json::parse(written.dump());
+  Check(sim::DriverStateJson::Write(sim::DriverStateJson::Read(sim::RigValue(reparsed, ""))) ==
+            written,
+        "the driver written reads back unchanged");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(fuzz::Text(data, size));
+  touchrig::Rig rig;
+  if (fuzz::OnlyThrows<sim::RigError>([&] { rig = touchrig::RigLoader::FromText(text); },
+                                      CheckRefusal)) {
+    CheckRig(rig);
+  }
+  return 0;
+}
