@@ -85,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
                "/displays/0/rect/2"},
         BadRig{"EmptyRect", R"({"displays": [{"device": "D", "rect": [10, 0, 10, 768]}]})",
                "/displays/0/rect"},
+        BadRig{"RectWiderThan32Bits",
+               R"({"displays": [{"device": "D", "rect": [-2147483648, 0, 2147483647, 1]}]})",
+               "/displays/0/rect"},
+        BadRig{"NumberBeyondADouble", R"({"double_click": {"time": 1e400}})", "/"},
         BadRig{
             "DeviceNameTooLong",
             R"({"displays": [{"device": "\\\\.\\DISPLAY1\\Monitor0\\SomethingElse", "rect": [0, 0, 8, 8]}]})",

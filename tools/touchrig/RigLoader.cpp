@@ -67,6 +67,9 @@ Rig RigLoader::FromText(const std::string& text) {
     const size_t offset = error.byte > 0 ? error.byte - 1 : 0;
     throw RigError("", "invalid JSON at byte offset " + std::to_string(offset) + ": " +
                            WithoutExceptionTag(error.what()));
+  } catch (const nlohmann::json::exception& error) {
+    // A number beyond a double ("1e400") is well-formed text the parser still cannot hold.
+    throw RigError("", "invalid JSON: " + WithoutExceptionTag(error.what()));
   }
   return FromJson(json);
 }
@@ -150,11 +153,16 @@ ui::Rect RigLoader::ReadRect(const RigValue& rect) {
   std::vector<RigValue> edges = rect.Items(4);
   const ui::Rect r{edges[0].Int<int32_t>(), edges[1].Int<int32_t>(), edges[2].Int<int32_t>(),
                    edges[3].Int<int32_t>()};
-  // Wider than 32 bits is no desktop either.
-  if (static_cast<int64_t>(r.right) <= r.left || static_cast<int64_t>(r.bottom) <= r.top) {
+  const int64_t width = static_cast<int64_t>(r.right) - r.left;
+  const int64_t height = static_cast<int64_t>(r.bottom) - r.top;
+  if (width <= 0 || height <= 0) {
     rect.Fail(
         "empty rectangle: expected [left, top, right, bottom] with right > left and "
         "bottom > top");
+  }
+  // Wider than 32 bits is no desktop either: no width of it fits a display mode.
+  if (width > kInt32Max || height > kInt32Max) {
+    rect.Fail("rectangle wider or taller than " + std::to_string(kInt32Max) + " pixels");
   }
   return r;
 }
