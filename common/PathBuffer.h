@@ -21,6 +21,16 @@ inline std::string JoinPath(const std::string& folder, const std::string& name) 
   return folder.ends_with('\\') ? folder + name : folder + "\\" + name;
 }
 
+// "<folder>\<name>" in double quotation marks, as a command line names a program. Built by
+// appending: GCC 12 at -O3 takes `"\"" + std::string` for an overlapping copy (-Wrestrict, a
+// false positive that -Werror turns into a failed Release build).
+inline std::string QuotedPath(const std::string& folder, const std::string& name) {
+  std::string quoted(1, '"');
+  quoted += JoinPath(folder, name);
+  quoted += '"';
+  return quoted;
+}
+
 // The path without its last component, as PathRemoveFileSpecA leaves it: a drive's root keeps
 // its backslash ("C:\a.exe" -> "C:\"), a bare name leaves nothing.
 inline std::string FolderOf(const std::string& path) {
