@@ -31,6 +31,14 @@ inline std::string QuotedPath(const std::string& folder, const std::string& name
   return quoted;
 }
 
+// A path that names the same place whatever the current drive and directory: "X:\..." or a
+// "\\server\..." share.
+inline bool IsFullPath(const std::string& path) {
+  const bool drive = path.size() >= 3 && ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') &&
+                     path[1] == ':' && path[2] == '\\';
+  return drive || (path.size() > 2 && path.starts_with("\\\\"));
+}
+
 // The path without its last component, as PathRemoveFileSpecA leaves it: a drive's root keeps
 // its backslash ("C:\a.exe" -> "C:\"), a bare name leaves nothing.
 inline std::string FolderOf(const std::string& path) {
