@@ -19,7 +19,6 @@ class DriverBlockSet {
  public:
   void Add(DriverBlock block) { bits_ |= Bit(block); }
   bool Has(DriverBlock block) const { return (bits_ & Bit(block)) != 0; }
-  bool Empty() const { return bits_ == 0; }
 
  private:
   static uint32_t Bit(DriverBlock block) { return 1u << static_cast<uint32_t>(block); }

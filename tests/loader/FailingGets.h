@@ -33,44 +33,42 @@ class FailingGets : public platform::TouchDriver {
 
   int32_t GetScreenInfo(int32_t& count) override { return driver_.GetScreenInfo(count); }
   int32_t GetTouchBoundary(halvo::Boundary& block, int32_t screen) override {
-    return Fails(loader::DriverBlock::kBoundary, screen) ? kFailure
-                                                         : driver_.GetTouchBoundary(block, screen);
+    return Get(loader::DriverBlock::kBoundary, screen,
+               [&] { return driver_.GetTouchBoundary(block, screen); });
   }
   int32_t SetTouchBoundary(const halvo::Boundary& block, int32_t screen) override {
     return driver_.SetTouchBoundary(block, screen);
   }
   int32_t GetBeep(halvo::Beep& block, int32_t screen) override {
-    return Fails(loader::DriverBlock::kBeep, screen) ? kFailure : driver_.GetBeep(block, screen);
+    return Get(loader::DriverBlock::kBeep, screen, [&] { return driver_.GetBeep(block, screen); });
   }
   int32_t SetBeep(const halvo::Beep& block, int32_t screen) override {
     return driver_.SetBeep(block, screen);
   }
   int32_t GetDragDelay(halvo::DragDelay& block, int32_t screen) override {
-    return Fails(loader::DriverBlock::kDragDelay, screen) ? kFailure
-                                                          : driver_.GetDragDelay(block, screen);
+    return Get(loader::DriverBlock::kDragDelay, screen,
+               [&] { return driver_.GetDragDelay(block, screen); });
   }
   int32_t SetDragDelay(const halvo::DragDelay& block, int32_t screen) override {
     return driver_.SetDragDelay(block, screen);
   }
   int32_t GetMouseMode(uint16_t& mode, int32_t screen) override {
-    return Fails(loader::DriverBlock::kMouseMode, screen) ? kFailure
-                                                          : driver_.GetMouseMode(mode, screen);
+    return Get(loader::DriverBlock::kMouseMode, screen,
+               [&] { return driver_.GetMouseMode(mode, screen); });
   }
   int32_t SetMouseMode(uint32_t mode, int32_t screen) override {
     return driver_.SetMouseMode(mode, screen);
   }
   int32_t GetRightClickOnHold(halvo::RightClickOnHold& block, int32_t screen) override {
-    return Fails(loader::DriverBlock::kRightClickOnHold, screen)
-               ? kFailure
-               : driver_.GetRightClickOnHold(block, screen);
+    return Get(loader::DriverBlock::kRightClickOnHold, screen,
+               [&] { return driver_.GetRightClickOnHold(block, screen); });
   }
   int32_t SetRightClickOnHold(const halvo::RightClickOnHold& block, int32_t screen) override {
     return driver_.SetRightClickOnHold(block, screen);
   }
   int32_t GetCalibrationData(halvo::Calibration& block, int32_t screen) override {
-    return Fails(loader::DriverBlock::kCalibration, screen)
-               ? kFailure
-               : driver_.GetCalibrationData(block, screen);
+    return Get(loader::DriverBlock::kCalibration, screen,
+               [&] { return driver_.GetCalibrationData(block, screen); });
   }
   int32_t SetCalibrationData(const halvo::Calibration& block, int32_t screen) override {
     return driver_.SetCalibrationData(block, screen);
@@ -86,8 +84,11 @@ class FailingGets : public platform::TouchDriver {
   }
 
  private:
-  bool Fails(loader::DriverBlock block, int32_t screen) const {
-    return failures_.contains({screen, block}) || failures_.contains({kEveryScreen, block});
+  template <typename Call>
+  int32_t Get(loader::DriverBlock block, int32_t screen, Call call) {
+    const bool fails =
+        failures_.contains({screen, block}) || failures_.contains({kEveryScreen, block});
+    return fails ? kFailure : call();
   }
 
   platform::TouchDriver& driver_;

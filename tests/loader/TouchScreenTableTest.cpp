@@ -91,16 +91,39 @@ TEST(TouchScreenTableTest, FailedScreenQueryLeavesTheTableEmpty) {
             std::vector<std::string>{"HalvoGetScreenInfo"});
 }
 
+// The settings a driver gives, all of them different from what a load computes.
+sim::ScreenSetup ScreenWithSettings() {
+  sim::ScreenSetup screen = UsbScreen15();
+  screen.boundary = {900, 30, 700, 40, {5, 6}, 1};
+  screen.beep = {1, 1000, 50};
+  screen.drag_delay = {{7, 8, 9}};
+  screen.mouse_mode = 3;
+  screen.right_click_on_hold = {{1, 2, 3, 4, 5, 6, 7}};
+  screen.calibration = halvo::Calibration{7,
+                                          1,
+                                          4000,
+                                          100,
+                                          2,
+                                          3000,
+                                          200,
+                                          0,
+                                          1,
+                                          1,
+                                          800,
+                                          600,
+                                          800,
+                                          600,
+                                          0,
+                                          0,
+                                          0,
+                                          0,
+                                          {11, 12, 13, 14, 15, 16}};
+  return screen;
+}
+
 TEST(TouchScreenTableTest, ReadsEveryScreenFromTheDriverAndTheSystem) {
   PelmarRun run;
-  sim::ScreenSetup first = UsbScreen15();
-  first.boundary = {1023, 0, 767, 0, {5, 6}, 2};
-  first.beep = {1, 1000, 50};
-  first.drag_delay = {{7, 8, 9}};
-  first.mouse_mode = 3;
-  first.right_click_on_hold = {{1, 2, 3, 4, 5, 6, 7}};
-  first.calibration.HalvoDx = 4000;
-  first.calibration.DriverWords[5] = 99;
+  const sim::ScreenSetup first = ScreenWithSettings();
   sim::ScreenSetup second = UsbScreen15();
   second.diagnostics = 2;
   second.beep = {0, 2000, 10};
@@ -113,14 +136,14 @@ TEST(TouchScreenTableTest, ReadsEveryScreenFromTheDriverAndTheSystem) {
 
   ASSERT_EQ(table.ScreenCount(), 2);
   const loader::TouchScreenRecord& a = table.ScreenRecord(0);
-  EXPECT_EQ(a.Boundary.MaxX, 1023);
+  EXPECT_EQ(a.Boundary.MaxX, 900);
   EXPECT_EQ(a.Boundary.DriverWords[1], 6);
   EXPECT_EQ(a.Beep.Frequency, 1000);
   EXPECT_EQ(a.DragDelay.Words[2], 9);
   EXPECT_EQ(a.MouseMode, 3);
   EXPECT_EQ(a.RightClickOnHold.Words[6], 7);
   EXPECT_EQ(a.Calibration.HalvoDx, 4000);
-  EXPECT_EQ(a.Calibration.DriverWords[5], 99);
+  EXPECT_EQ(a.Calibration.DriverWords[5], 16);
   EXPECT_EQ(table.ScreenRecord(1).HardwareFlags, 0x10002u);
   EXPECT_EQ(table.ScreenRecord(1).Beep.Frequency, 2000);
   for (int32_t i = 0; i < 2; ++i) {
@@ -196,36 +219,6 @@ TEST(TouchScreenTableTest, RereadDiscardsChanges) {
 
   ASSERT_EQ(table.ScreenCount(), 1);
   EXPECT_EQ(table.ScreenRecord(0).Beep.Frequency, 0);
-}
-
-// The settings a driver gives, all of them different from what a load computes.
-sim::ScreenSetup ScreenWithSettings() {
-  sim::ScreenSetup screen = UsbScreen15();
-  screen.boundary = {900, 30, 700, 40, {5, 6}, 1};
-  screen.beep = {1, 1000, 50};
-  screen.drag_delay = {{7, 8, 9}};
-  screen.mouse_mode = 3;
-  screen.right_click_on_hold = {{1, 2, 3, 4, 5, 6, 7}};
-  screen.calibration = halvo::Calibration{7,
-                                          1,
-                                          4000,
-                                          100,
-                                          2,
-                                          3000,
-                                          200,
-                                          0,
-                                          1,
-                                          1,
-                                          800,
-                                          600,
-                                          800,
-                                          600,
-                                          0,
-                                          0,
-                                          0,
-                                          0,
-                                          {11, 12, 13, 14, 15, 16}};
-  return screen;
 }
 
 std::array<int32_t, 24> WordsOf(const halvo::Calibration& calibration) {
