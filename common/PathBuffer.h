@@ -21,6 +21,24 @@ inline std::string JoinPath(const std::string& folder, const std::string& name) 
   return folder.ends_with('\\') ? folder + name : folder + "\\" + name;
 }
 
+// "<folder>\<name>" in double quotation marks, as a command line names a program. Built by
+// appending: GCC 12 at -O3 takes `"\"" + std::string` for an overlapping copy (-Wrestrict, a
+// false positive that -Werror turns into a failed Release build).
+inline std::string QuotedPath(const std::string& folder, const std::string& name) {
+  std::string quoted(1, '"');
+  quoted += JoinPath(folder, name);
+  quoted += '"';
+  return quoted;
+}
+
+// A path that names the same place whatever the current drive and directory: "X:\..." or a
+// "\\server\..." share.
+inline bool IsFullPath(const std::string& path) {
+  const bool drive = path.size() >= 3 && ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') &&
+                     path[1] == ':' && path[2] == '\\';
+  return drive || (path.size() > 2 && path.starts_with("\\\\"));
+}
+
 // The path without its last component, as PathRemoveFileSpecA leaves it: a drive's root keeps
 // its backslash ("C:\a.exe" -> "C:\"), a bare name leaves nothing.
 inline std::string FolderOf(const std::string& path) {

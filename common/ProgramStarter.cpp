@@ -12,7 +12,7 @@ std::optional<platform::StartedProcess> ProgramStarter::Start(
     bool wait) const {
   for (auto folder = folders.begin(); folder != folders.end(); ++folder) {
     if (folder->empty() || std::find(folders.begin(), folder, *folder) != folder) continue;
-    std::string commandLine = "\"" + JoinPath(*folder, fileName) + "\"";
+    std::string commandLine = QuotedPath(*folder, fileName);
     if (arguments) commandLine += " " + *arguments;
     if (auto started = processes_.Start(commandLine, currentDirectory, wait)) return started;
   }

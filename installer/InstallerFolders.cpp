@@ -25,7 +25,7 @@ std::string InstallerFolders::ConfigurationPath() const {
 std::string InstallerFolders::PelmarPath() const { return common::JoinPath(DriverFolder, kPelmar); }
 
 std::string InstallerFolders::DetectorCommand() const {
-  return "\"" + common::JoinPath(DriverFolder, kDetector) + "\"";
+  return common::QuotedPath(DriverFolder, kDetector);
 }
 
 }  // namespace installer

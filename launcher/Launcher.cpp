@@ -9,21 +9,13 @@
 #include "common/SystemFolders.h"
 
 namespace launcher {
-namespace {
-
-// The driver's folder under `base`, when the base was obtained and the folder fits a buffer.
-std::optional<std::string> DriverFolderUnder(const std::optional<std::string>& base) {
-  if (!base || base->empty()) return std::nullopt;
-  return common::FitBuffer(common::DriverFolderIn(*base), Launcher::kBufferSize);
-}
-
-}  // namespace
 
 int Launcher::Run() {
-  // Without the Program Files folder the base is the Windows folder, which the buffer held
-  // before: the launcher behaves the same whatever the failed query left behind.
-  std::optional<std::string> driverFolder = DriverFolderUnder(shell_.ProgramFilesFolder());
-  if (!driverFolder) driverFolder = DriverFolderUnder(shell_.WindowsFolder());
+  // No Windows folder stands in for a Program Files folder the shell cannot give: the driver's
+  // folder follows SystemFolders' one rule, and without it Pelmar is looked for beside the
+  // launcher only and keeps the launcher's current directory.
+  const std::optional<std::string> driverFolder =
+      common::SystemFolders(shell_).DriverFolder(kBufferSize);
 
   // Pelmar is looked for next to the launcher, then in the driver's folder once it is the
   // current directory; never along the search path.

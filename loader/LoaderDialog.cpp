@@ -62,7 +62,8 @@ void LoaderDialog::BindControls() {
 }
 
 void LoaderDialog::DeleteMarkerFile() {
-  // A missing marker is the normal case; a path too long for its buffer names no marker.
+  // A missing marker is the normal case; without a driver folder (SystemFolders' rule) or with a
+  // path too long for its buffer there is no marker.
   if (const auto marker = Folders.DriverFolderFile(kMarkerName)) platform_.files.Remove(*marker);
 }
 

@@ -42,6 +42,8 @@ StartupOptions ReadStartupOptions(platform::Shell& shell) {
   if (std::optional<std::string> path = ConfigPathOption(arguments)) {
     options.ConfigPath = std::move(*path);
   } else {
+    // Without a driver folder (SystemFolders' rule) the path stays empty: it names no file, so
+    // the load keeps the driver's settings.
     const common::SystemFolders folders(shell);
     options.ConfigPath =
         folders.DriverFolderFile("TOUCHCFG.TXT", kConfigPathBufferSize).value_or("");

@@ -177,8 +177,13 @@ std::vector<std::string> SimFiles::ListFiles() const {
     if (!it->is_regular_file(error)) continue;
     const fs::path relative = fs::relative(it->path(), root_, error);
     std::string windows;
+    // Appended piece by piece: GCC 12 at -O3 takes `"\\" + std::string` for an overlapping copy
+    // (-Wrestrict, a false positive) and the Release build fails.
     for (const fs::path& part : relative) {
-      windows += windows.empty() ? part.string() + ":" : "\\" + part.string();
+      const bool drive = windows.empty();
+      if (!drive) windows += '\\';
+      windows += part.string();
+      if (drive) windows += ':';
     }
     files.push_back(windows);
   }

@@ -83,15 +83,17 @@ bool ConfigFileReader::Refill() {
 }
 
 // Two choices for lines the file should not hold, both so that nothing hides the lines after
-// them: a blank line is read past and a last line without a line feed is read like any other;
-// a line longer than kLineLength is cut to its first kLineLength characters (and its line feed),
-// and the rest of it is dropped, never read as a line of its own.
+// them: a blank line is read past and a last line without a line feed is read like any other.
+// A line longer than kLineLength is skipped whole, also where it spans two reads: a cut line
+// could give a key another number than the file says (a name of 240 characters and then
+// "Frequency=12345" would read 1234), and its rest is never read as a line of its own.
 bool ConfigFileReader::ReadLine(std::string_view& line) {
   carried_.clear();
-  bool carrying = false;
+  bool carrying = false;  // the line began in an earlier read
+  bool tooLong = false;   // the line in hand passed kLineLength: it is read past to its end
   for (;;) {
     if (position_ == end_ && !Refill()) {
-      if (!carrying) return false;
+      if (!carrying || tooLong) return false;
       line = carried_;
       return true;
     }
@@ -101,20 +103,27 @@ bool ConfigFileReader::ReadLine(std::string_view& line) {
     const size_t taken = feed ? static_cast<size_t>(feed - start) + 1 : available;
     position_ += taken;
     const std::string_view piece(start, taken);
-    if (!carrying && feed && taken <= kLineLength + 1) {
+    const std::string_view text = feed ? piece.substr(0, taken - 1) : piece;
+    if (!carrying && feed && text.size() <= kLineLength) {
       line = piece;  // the usual line: read in place
       return true;
     }
     carrying = true;
-    const std::string_view text = feed ? piece.substr(0, taken - 1) : piece;
-    if (carried_.size() < kLineLength) {
-      carried_.append(text.substr(0, kLineLength - carried_.size()));
+    if (!tooLong && carried_.size() + text.size() > kLineLength) {
+      tooLong = true;
+      carried_.clear();
     }
-    if (feed) {
-      carried_.push_back('\n');
-      line = carried_;
-      return true;
+    if (!tooLong) carried_.append(text);
+    if (!feed) continue;
+    if (tooLong) {
+      carried_.clear();
+      carrying = false;
+      tooLong = false;
+      continue;
     }
+    carried_.push_back('\n');
+    line = carried_;
+    return true;
   }
 }
 

@@ -22,7 +22,7 @@ class ConfigFileReader {
   static constexpr int32_t kFound = 0;
   static constexpr int32_t kNotOpen = -1;
   static constexpr int32_t kNotFound = -2;
-  // The characters a line holds before its line feed.
+  // The characters a line holds before its line feed; a longer line is skipped whole.
   static constexpr size_t kLineLength = 254;
 
   enum class Base { kDecimal, kHexadecimal };
@@ -58,7 +58,7 @@ class ConfigFileReader {
   size_t position_ = 0;
   size_t end_ = 0;
   bool atEnd_ = false;
-  std::string carried_;  // a line that spans two reads, or was cut
+  std::string carried_;  // a line that spans two reads
 };
 
 }  // namespace loader

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "loader/touch/DriverBlockSet.h"
 #include "platform/DriverBlocks.h"
 
 namespace loader {
@@ -28,6 +29,10 @@ struct TouchScreenRecord {
   int32_t DoubleClickWidth = 0;
   int32_t DoubleClickHeight = 0;
   uint32_t DoubleClickTime = 0;
+  // The blocks whose get succeeded. Any other holds nothing of the screen's (a get that failed
+  // may have left it as made, all zeros) and is never written back, so the screen keeps the
+  // driver's own settings for it.
+  DriverBlockSet given_;
 };
 
 }  // namespace loader

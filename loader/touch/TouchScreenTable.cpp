@@ -28,12 +28,15 @@ void TouchScreenTable::ReadDriverSettings() {
   for (int32_t j = 0; j < count; ++j) {
     TouchScreenRecord& record = records_[static_cast<size_t>(j)];
     record.HardwareFlags = QueryHardwareFlags(j);
-    driver_.GetTouchBoundary(record.Boundary, j);
-    driver_.GetBeep(record.Beep, j);
-    driver_.GetDragDelay(record.DragDelay, j);
-    driver_.GetMouseMode(record.MouseMode, j);
-    driver_.GetRightClickOnHold(record.RightClickOnHold, j);
-    driver_.GetCalibrationData(record.Calibration, j);
+    const auto note = [&record](DriverBlock block, int32_t result) {
+      if (result == 0) record.given_.Add(block);
+    };
+    note(DriverBlock::kBoundary, driver_.GetTouchBoundary(record.Boundary, j));
+    note(DriverBlock::kBeep, driver_.GetBeep(record.Beep, j));
+    note(DriverBlock::kDragDelay, driver_.GetDragDelay(record.DragDelay, j));
+    note(DriverBlock::kMouseMode, driver_.GetMouseMode(record.MouseMode, j));
+    note(DriverBlock::kRightClickOnHold, driver_.GetRightClickOnHold(record.RightClickOnHold, j));
+    note(DriverBlock::kCalibration, driver_.GetCalibrationData(record.Calibration, j));
     record.DoubleClickWidth = desktop_.DoubleClickWidth();
     record.DoubleClickHeight = desktop_.DoubleClickHeight();
     record.DoubleClickTime = desktop_.DoubleClickTime();
@@ -47,13 +50,18 @@ uint32_t TouchScreenTable::QueryHardwareFlags(int32_t index) {
 
 void TouchScreenTable::ApplyScreenSettings(int32_t index) {
   TouchScreenRecord& record = ScreenRecord(index);
-  driver_.SetTouchBoundary(record.Boundary, index);
-  driver_.SetBeep(record.Beep, index);
-  driver_.SetDragDelay(record.DragDelay, index);
-  driver_.SetMouseMode(record.MouseMode, index);
-  driver_.SetRightClickOnHold(record.RightClickOnHold, index);
+  // Only what the driver gave goes back: a block it did not give would overwrite the screen's
+  // settings with zeros, and one lost calibration read would leave the screen unusable.
+  const DriverBlockSet& given = record.given_;
+  if (given.Has(DriverBlock::kBoundary)) driver_.SetTouchBoundary(record.Boundary, index);
+  if (given.Has(DriverBlock::kBeep)) driver_.SetBeep(record.Beep, index);
+  if (given.Has(DriverBlock::kDragDelay)) driver_.SetDragDelay(record.DragDelay, index);
+  if (given.Has(DriverBlock::kMouseMode)) driver_.SetMouseMode(record.MouseMode, index);
+  if (given.Has(DriverBlock::kRightClickOnHold)) {
+    driver_.SetRightClickOnHold(record.RightClickOnHold, index);
+  }
   record.Calibration.Active = 1;
-  driver_.SetCalibrationData(record.Calibration, index);
+  if (given.Has(DriverBlock::kCalibration)) driver_.SetCalibrationData(record.Calibration, index);
   desktop_.SetDoubleClickWidth(record.DoubleClickWidth);
   desktop_.SetDoubleClickHeight(record.DoubleClickHeight);
   desktop_.SetDoubleClickTime(record.DoubleClickTime);
@@ -110,8 +118,11 @@ void TouchScreenTable::AlignScreenToDisplay(int32_t index, DisplayRecord display
 
 void TouchScreenTable::SetIdentificationBoundaries() {
   for (int32_t i = 0; i < screen_count_; ++i) {
-    const halvo::Boundary band = DisplayAlignment::IdentificationBand(i, ScreenRecord(i).Boundary);
-    driver_.SetTouchBoundary(band, i);
+    const TouchScreenRecord& record = ScreenRecord(i);
+    // A screen whose boundary was not read gets no band: nothing could give its own boundary
+    // back after the association, and it would keep a band a few pixels wide.
+    if (!record.given_.Has(DriverBlock::kBoundary)) continue;
+    driver_.SetTouchBoundary(DisplayAlignment::IdentificationBand(i, record.Boundary), i);
   }
 }
 

@@ -27,7 +27,8 @@ class TouchScreenTable {
   void ReadDriverSettings();
   // The screen's size and interface, asked of the screen itself.
   uint32_t QueryHardwareFlags(int32_t index);
-  // Writes the record to the driver and its double-click settings to the system.
+  // Writes the record's blocks that the driver gave back to it, and its double-click settings
+  // to the system.
   void ApplyScreenSettings(int32_t index);
 
   // Fills the record from the configuration file and places it on the primary display. A file
@@ -36,7 +37,8 @@ class TouchScreenTable {
   // The record's boundary and calibration for the display it is mounted on; offsets shift in
   // place. Nothing reaches the driver.
   void AlignScreenToDisplay(int32_t index, DisplayRecord display);
-  // Gives every screen its identification band in the driver; the records stay as they are.
+  // Gives every screen whose boundary was read its identification band in the driver; the
+  // records stay as they are.
   void SetIdentificationBoundaries();
   // The screen whose band holds a touch at x of the prompt covering `display`; -1 for none.
   int32_t ScreenFromTouchPoint(int32_t x, DisplayRecord display) const;

@@ -43,11 +43,16 @@ void VideoAlignmentDialog::OnSelectionChange(int control) {
 void VideoAlignmentDialog::RefreshFields() {
   const int screen = ScreenList.GetCurSel();
   if (screen < 0 || screen >= Screens.ScreenCount()) return;
-  const halvo::Calibration& c = Screens.ScreenRecord(screen).Calibration;
-  HalvoDxEdit.SetText(std::to_string(c.HalvoDx));
-  HalvoDyEdit.SetText(std::to_string(c.HalvoDy));
-  OffsetXEdit.SetText(std::to_string(c.OffsetX));
-  OffsetYEdit.SetText(std::to_string(c.OffsetY));
+  const TouchScreenRecord& record = Screens.ScreenRecord(screen);
+  // A calibration the driver did not give shows empty rather than as zeros; Try! sends none.
+  const bool given = record.given_.Has(DriverBlock::kCalibration);
+  const auto show = [given](const ui::Edit& edit, int32_t field) {
+    edit.SetText(given ? std::to_string(field) : std::string());
+  };
+  show(HalvoDxEdit, record.Calibration.HalvoDx);
+  show(HalvoDyEdit, record.Calibration.HalvoDy);
+  show(OffsetXEdit, record.Calibration.OffsetX);
+  show(OffsetYEdit, record.Calibration.OffsetY);
 }
 
 void VideoAlignmentDialog::OnTry() {

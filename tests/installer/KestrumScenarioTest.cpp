@@ -270,6 +270,29 @@ TEST_F(KestrumScenario, ADriverFolderTooLongForItsPathsIsRefused) {
   EXPECT_TRUE(s.Events("registry").empty());
 }
 
+// Without a usable Program Files folder Kestrum has no driver folder: it refuses, as for a folder
+// too long, rather than register "\HalvoTouchWorks\Quorix.exe" of whatever drive is current to
+// run at every logon.
+TEST_F(KestrumScenario, WithoutAUsableProgramFilesFolderNothingIsDone) {
+  for (const json& programFiles : {json(nullptr), json("C:\\" + std::string(257, 'p'))}) {
+    for (const char* args : {"", "/U"}) {
+      SCOPED_TRACE(programFiles.dump() + " " + args);
+      json rig = InstalledRig();
+      rig["program_files"] = programFiles;
+      rig["programs"]["C:\\HalvoTouchWorks\\Quorix.exe"] = {{"kind", "detector"}};
+      rig["programs"]["C:\\HalvoTouchWorks\\Halvo.exe"] = {{"kind", "driver_setup"}};
+      RigScenario& s = Run(rig, args);
+      EXPECT_EQ(s.Outcome().exit_code, InstallerApp::kRefused);
+      EXPECT_TRUE(s.Events("terminate").empty());
+      EXPECT_TRUE(s.Events("registry").empty());
+      EXPECT_TRUE(s.StartedCommandLines().empty());
+      EXPECT_EQ(Registry().Value(kInstallerKey, kPelmarValue), "C:\\old\\Pelmar.exe");
+      EXPECT_EQ(Registry().Value(kRunKey, kDetectorValue), "\"C:\\old\\Quorix.exe\"");
+      EXPECT_EQ(Running(), std::vector<std::string>{"Quorix.exe"});
+    }
+  }
+}
+
 struct PlantedCase {
   const char* name;
   const char* where;  // a folder the platform's name search would look in

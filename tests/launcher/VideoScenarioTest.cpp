@@ -63,19 +63,38 @@ TEST(VideoScenario, NextToPelmarItFindsItWhateverTheCurrentDirectory) {
   EXPECT_EQ(s.Events("start")[0].cwd, "C:\\") << "the current directory stays";
 }
 
-TEST(VideoScenario, WithoutTheProgramFilesFolderTheWindowsFolderIsTheBase) {
-  json rig = BaseRig();
-  rig["program_files"] = nullptr;
-  rig["module"] = "C:\\Tools\\Video.exe";
-  rig["programs"] = {{"C:\\Windows\\HalvoTouchWorks\\Pelmar.exe", "pelmar"}};
-  RigScenario s(Kind::kVideo, rig);
-  s.Run();
-  ASSERT_EQ(s.StartedCommandLines(),
-            std::vector<std::string>{"\"C:\\Windows\\HalvoTouchWorks\\Pelmar.exe\""});
-  EXPECT_EQ(s.Events("start")[0].cwd, "C:\\Windows\\HalvoTouchWorks");
+// Without a usable Program Files folder there is no driver folder: no Windows folder stands in
+// for it, and no "\HalvoTouchWorks" of the current drive either. Only the Pelmar beside video
+// runs, in video's own current directory.
+TEST(VideoScenario, WithoutAUsableProgramFilesFolderOnlyThePelmarBesideItRuns) {
+  const std::vector<std::string> decoys = {"C:\\Windows\\HalvoTouchWorks\\Pelmar.exe",
+                                           "C:\\HalvoTouchWorks\\Pelmar.exe"};
+  for (const json& programFiles : {json(nullptr), json("C:\\" + std::string(257, 'p'))}) {
+    for (const bool besideVideo : {false, true}) {
+      SCOPED_TRACE(programFiles.dump() + (besideVideo ? " beside" : " elsewhere"));
+      json rig = BaseRig();
+      rig["program_files"] = programFiles;
+      rig["module"] = "C:\\Tools\\Video.exe";
+      rig["cwd"] = "C:\\Users";
+      rig["files"]["C:\\Users\\x.txt"] = "";
+      rig["programs"] = json::object();
+      for (const std::string& decoy : decoys) rig["programs"][decoy] = "pelmar";
+      if (besideVideo) rig["programs"]["C:\\Tools\\Pelmar.exe"] = "pelmar";
+      RigScenario s(Kind::kVideo, rig);
+      s.Run();
+      EXPECT_EQ(s.Outcome().exit_code, 0);
+      if (!besideVideo) {
+        EXPECT_TRUE(s.StartedCommandLines().empty());
+        continue;
+      }
+      ASSERT_EQ(s.StartedCommandLines(), std::vector<std::string>{"\"C:\\Tools\\Pelmar.exe\""});
+      EXPECT_EQ(s.Events("start")[0].cwd, "C:\\Users") << "the current directory stays";
+    }
+  }
 }
 
-// The base may have 239 characters, so that "<base>\HalvoTouchWorks" fits 256 bytes.
+// The base may have 239 characters, so that "<base>\HalvoTouchWorks" fits 256 bytes; a longer one
+// gives no driver folder at all.
 TEST(VideoScenario, AProgramFilesFolderTooLongForItsBufferIsNotUsed) {
   for (size_t length : {239u, 240u}) {
     json rig = BaseRig();
@@ -86,9 +105,10 @@ TEST(VideoScenario, AProgramFilesFolderTooLongForItsBufferIsNotUsed) {
                        {"C:\\Windows\\HalvoTouchWorks\\Pelmar.exe", "pelmar"}};
     RigScenario s(Kind::kVideo, rig);
     s.Run();
-    ASSERT_EQ(s.StartedCommandLines().size(), 1u) << length;
-    EXPECT_EQ(s.Events("start")[0].cwd,
-              length == 239 ? base + "\\HalvoTouchWorks" : "C:\\Windows\\HalvoTouchWorks");
+    EXPECT_EQ(s.StartedCommandLines().size(), length == 239 ? 1u : 0u) << length;
+    if (length == 239) {
+      EXPECT_EQ(s.Events("start")[0].cwd, base + "\\HalvoTouchWorks");
+    }
   }
 }
 

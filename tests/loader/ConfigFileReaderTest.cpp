@@ -92,6 +92,72 @@ TEST_F(ReaderTest, LinesAcrossReadBlocksReadWhole) {
   EXPECT_EQ(file.Value, 3u);
 }
 
+struct LengthCase {
+  size_t length;       // characters before the line feed, a carriage return included
+  std::string ending;  // what ends the setting: "\n" or "\r\n"
+  bool read;           // whether the line is read, or skipped whole
+};
+
+void PrintTo(const LengthCase& c, std::ostream* os) {
+  *os << c.length << (c.ending == "\n" ? " LF" : " CRLF");
+}
+
+class LineLengthTest : public ReaderTest, public testing::WithParamInterface<LengthCase> {};
+
+// A name padded so that the setting ends exactly at the line's length. Cut at 254 characters, a
+// line of 255 would read 1234: too long, it is skipped whole, and the next line counts.
+TEST_P(LineLengthTest, ALineLongerThanTheReaderHoldsIsSkippedWhole) {
+  const LengthCase& c = GetParam();
+  const std::string setting = "Frequency=12345" + c.ending;
+  const std::string line = std::string(c.length + 1 - setting.size(), 'n') + setting;
+  ASSERT_EQ(line.size(), c.length + 1);
+  Write(line + "Frequency=7\r\n");
+  ConfigFileReader file(files(), kPath);
+  ASSERT_TRUE(file.ReadValue("Frequency", Base::kDecimal));
+  EXPECT_EQ(file.Value, c.read ? 12345u : 7u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LineLengthTest,
+                         testing::Values(LengthCase{253, "\n", true}, LengthCase{254, "\n", true},
+                                         LengthCase{255, "\n", false},
+                                         LengthCase{254, "\r\n", true},
+                                         LengthCase{255, "\r\n", false},
+                                         LengthCase{1000, "\n", false}));
+
+// Long lines that span two reads: the longest line still reads whole; a longer one is skipped to
+// its line feed, and the piece of it that the second read starts with is no line of its own.
+TEST_F(ReaderTest, ALongLineAcrossReadBlocksIsSkippedWhole) {
+  constexpr size_t kBlock = 64 * 1024;
+  std::string content;
+  while (content.size() < kBlock - 300) content += "; filler line\r\n";
+  content.resize(kBlock - 100, ';');
+  content += "\n";
+  // 254 characters, the block ends 99 characters into it.
+  content += std::string(254 - 17, 'n') + "Beeper Function=3\n";
+  const size_t secondBlockEnd = 2 * kBlock;
+  content.resize(secondBlockEnd - 244, '\n');
+  // 255 characters, the block ends right before "Duration=99".
+  content += std::string(150, 'n') + std::string(94, 'm') + "Duration=99\n";
+  content += "Frequency=7\n";
+  Write(content);
+  ASSERT_EQ(content.find("Duration=99"), secondBlockEnd);
+  ConfigFileReader file(files(), kPath);
+  ASSERT_TRUE(file.ReadValue("Beeper Function", Base::kDecimal));
+  EXPECT_EQ(file.Value, 3u);
+  EXPECT_FALSE(file.ReadValue("Duration", Base::kDecimal));
+  ASSERT_TRUE(file.ReadValue("Frequency", Base::kDecimal));
+  EXPECT_EQ(file.Value, 7u);
+}
+
+// An over-long last line without a line feed ends the file like any other skipped line.
+TEST_F(ReaderTest, AnOverLongLastLineIsSkippedToo) {
+  Write("Frequency=7\n" + std::string(241, 'n') + "Duration=12345");
+  ConfigFileReader file(files(), kPath);
+  EXPECT_FALSE(file.ReadValue("Duration", Base::kDecimal));
+  ASSERT_TRUE(file.ReadValue("Frequency", Base::kDecimal));
+  EXPECT_EQ(file.Value, 7u);
+}
+
 TEST_F(ReaderTest, EveryLookupSeesTheFileAsItIsNow) {
   Write("Frequency=1\r\n");
   ConfigFileReader file(files(), kPath);

@@ -117,12 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(r.Beep.Frequency, 100);
                    EXPECT_EQ(r.Beep.Duration, 9);
                  }},
-        FileCase{"ALongLineIsCutAndItsRestDropped",
+        FileCase{"ALongLineIsSkippedWhole",
                  "; " + std::string(300, 'x') + " Frequency=5\r\n" + std::string(260, 'y') +
-                     "Duration=5\r\nFrequency=100\r\n",
+                     "Duration=5\r\n" + std::string(239, 'z') + "Touch Mode=12345\r\n" +
+                     "Frequency=100\r\n",
                  [](auto& r) {
                    EXPECT_EQ(r.Beep.Frequency, 100);
-                   EXPECT_EQ(r.Beep.Duration, 50) << "the key lay beyond the cut";
+                   EXPECT_EQ(r.Beep.Duration, 50) << "no rest of a line is read as a line";
+                   EXPECT_EQ(r.MouseMode, 3) << "a cut line would give 1234";
                  }},
         FileCase{"AKeyWithoutValueTextIsPassedOver",
                  "Frequency settings\r\nFrequency=\r\nFrequency=  \t\r\nFrequency=7\r\n"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,30 @@ TEST(LoaderDialogTest, NormalStartWaitsTwoSecondsThenEnds) {
   EXPECT_EQ(computer.events().OfKind("progress").back().t, 40 + 2000);
   EXPECT_EQ(computer.files().ReadFile(kMarker), "") << "the load ran to its end";
   EXPECT_TRUE(computer.events().OfKind("message_box").empty());
+}
+
+// Without a usable Program Files folder Pelmar has no driver folder: it reads no configuration
+// and neither deletes nor leaves a marker on the current drive's "\HalvoTouchWorks", where
+// anybody may plant them. The load itself still runs with the driver's settings.
+TEST(LoaderDialogTest, WithoutAUsableProgramFilesFolderNothingOnTheCurrentDriveIsUsed) {
+  const std::string planted = "C:\\HalvoTouchWorks\\";
+  for (const std::optional<std::string>& programFiles :
+       {std::optional<std::string>(), std::optional("C:\\" + std::string(257, 'p'))}) {
+    SCOPED_TRACE(programFiles.value_or("(none)"));
+    PelmarRun run;
+    run.setup.program_files = programFiles;
+    run.setup.driver.screens = {UsbScreen15()};
+    run.setup.driver.screens[0].beep = halvo::Beep{1, 1000, 50};
+    run.setup.files[planted + "TOUCHCFG.TXT"] = "Frequency=5\r\n";
+    run.setup.files[planted + "Pelmar.ran"] = "planted";
+
+    EXPECT_EQ(run.Run(), 0);
+
+    sim::Computer& computer = run.Computer();
+    EXPECT_EQ(computer.driver().Screens()[0].beep.Frequency, 1000);
+    EXPECT_EQ(computer.files().ReadFile(planted + "Pelmar.ran"), "planted");
+    EXPECT_EQ(ProgressPositions(computer), (std::vector<int32_t>{10, 20, 100}));
+  }
 }
 
 TEST(LoaderDialogTest, NoScreensShowsTheMessageAndEnds) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "loader/StartupOptions.h"
@@ -50,11 +51,19 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"CONFIG=" + std::string(513, 'b'), kDefaultPath, false},
         OptionsCase{"CONFIG=" + std::string(600, 'b') + " DEBUG", kDefaultPath, true}));
 
-TEST(StartupOptionsTest, UnresolvedProgramFilesGivesARootedDefault) {
-  sim::SimShell shell(std::nullopt, "C:\\Windows", "DEBUG");
-  const loader::StartupOptions options = loader::ReadStartupOptions(shell);
-  EXPECT_EQ(options.ConfigPath, "\\HalvoTouchWorks\\TOUCHCFG.TXT");
-  EXPECT_TRUE(options.DebugMode);
+// Without a usable Program Files folder there is no default file: a path starting with a
+// backslash would name one on whatever drive is current. CONFIG= still names one.
+TEST(StartupOptionsTest, WithoutAUsableProgramFilesFolderNoDefaultPath) {
+  for (const std::optional<std::string>& programFiles :
+       {std::optional<std::string>(), std::optional<std::string>("\\Program Files"),
+        std::optional("C:\\" + std::string(257, 'p'))}) {
+    sim::SimShell shell(programFiles, "C:\\Windows", "DEBUG");
+    const loader::StartupOptions options = loader::ReadStartupOptions(shell);
+    EXPECT_EQ(options.ConfigPath, "") << programFiles.value_or("(none)");
+    EXPECT_TRUE(options.DebugMode);
+    shell.SetArgumentText("CONFIG=C:\\a.txt");
+    EXPECT_EQ(loader::ReadStartupOptions(shell).ConfigPath, "C:\\a.txt");
+  }
 }
 
 }  // namespace

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "loader/LoaderApp.h"
 #include "loader/touch/TouchScreenTable.h"
+#include "tests/loader/FailingGets.h"
 #include "tests/loader/PelmarRun.h"
 
 namespace {
 
+using loader::DriverBlock;
+using testing_support::FailingGets;
 using testing_support::PelmarRun;
 using testing_support::UsbScreen15;
 
@@ -84,16 +91,39 @@ TEST(TouchScreenTableTest, FailedScreenQueryLeavesTheTableEmpty) {
             std::vector<std::string>{"HalvoGetScreenInfo"});
 }
 
+// The settings a driver gives, all of them different from what a load computes.
+sim::ScreenSetup ScreenWithSettings() {
+  sim::ScreenSetup screen = UsbScreen15();
+  screen.boundary = {900, 30, 700, 40, {5, 6}, 1};
+  screen.beep = {1, 1000, 50};
+  screen.drag_delay = {{7, 8, 9}};
+  screen.mouse_mode = 3;
+  screen.right_click_on_hold = {{1, 2, 3, 4, 5, 6, 7}};
+  screen.calibration = halvo::Calibration{7,
+                                          1,
+                                          4000,
+                                          100,
+                                          2,
+                                          3000,
+                                          200,
+                                          0,
+                                          1,
+                                          1,
+                                          800,
+                                          600,
+                                          800,
+                                          600,
+                                          0,
+                                          0,
+                                          0,
+                                          0,
+                                          {11, 12, 13, 14, 15, 16}};
+  return screen;
+}
+
 TEST(TouchScreenTableTest, ReadsEveryScreenFromTheDriverAndTheSystem) {
   PelmarRun run;
-  sim::ScreenSetup first = UsbScreen15();
-  first.boundary = {1023, 0, 767, 0, {5, 6}, 2};
-  first.beep = {1, 1000, 50};
-  first.drag_delay = {{7, 8, 9}};
-  first.mouse_mode = 3;
-  first.right_click_on_hold = {{1, 2, 3, 4, 5, 6, 7}};
-  first.calibration.HalvoDx = 4000;
-  first.calibration.DriverWords[5] = 99;
+  const sim::ScreenSetup first = ScreenWithSettings();
   sim::ScreenSetup second = UsbScreen15();
   second.diagnostics = 2;
   second.beep = {0, 2000, 10};
@@ -106,14 +136,14 @@ TEST(TouchScreenTableTest, ReadsEveryScreenFromTheDriverAndTheSystem) {
 
   ASSERT_EQ(table.ScreenCount(), 2);
   const loader::TouchScreenRecord& a = table.ScreenRecord(0);
-  EXPECT_EQ(a.Boundary.MaxX, 1023);
+  EXPECT_EQ(a.Boundary.MaxX, 900);
   EXPECT_EQ(a.Boundary.DriverWords[1], 6);
   EXPECT_EQ(a.Beep.Frequency, 1000);
   EXPECT_EQ(a.DragDelay.Words[2], 9);
   EXPECT_EQ(a.MouseMode, 3);
   EXPECT_EQ(a.RightClickOnHold.Words[6], 7);
   EXPECT_EQ(a.Calibration.HalvoDx, 4000);
-  EXPECT_EQ(a.Calibration.DriverWords[5], 99);
+  EXPECT_EQ(a.Calibration.DriverWords[5], 16);
   EXPECT_EQ(table.ScreenRecord(1).HardwareFlags, 0x10002u);
   EXPECT_EQ(table.ScreenRecord(1).Beep.Frequency, 2000);
   for (int32_t i = 0; i < 2; ++i) {
@@ -189,6 +219,130 @@ TEST(TouchScreenTableTest, RereadDiscardsChanges) {
 
   ASSERT_EQ(table.ScreenCount(), 1);
   EXPECT_EQ(table.ScreenRecord(0).Beep.Frequency, 0);
+}
+
+std::array<int32_t, 24> WordsOf(const halvo::Calibration& calibration) {
+  std::array<int32_t, 24> words{};
+  static_assert(sizeof(words) == sizeof(calibration));
+  std::memcpy(words.data(), &calibration, sizeof(words));
+  return words;
+}
+
+// The setting operations that reached the driver for one screen, from call `from` on.
+std::vector<std::string> SetsFor(const std::vector<sim::DriverCall>& calls, int32_t screen,
+                                 size_t from = 0) {
+  std::vector<std::string> names;
+  for (size_t i = from; i < calls.size(); ++i) {
+    if (calls[i].screen == screen && calls[i].operation.starts_with("HalvoSet")) {
+      names.push_back(calls[i].operation);
+    }
+  }
+  return names;
+}
+
+const std::vector<std::string> kEverySet = {"HalvoSetTouchBoundary",    "HalvoSetBeep",
+                                            "HalvoSetDragDelay",        "HalvoSetMouseMode",
+                                            "HalvoSetRightClickOnHold", "HalvoSetCalibrationData"};
+
+struct FailedGetCase {
+  std::string name;
+  DriverBlock block;
+  std::string set;  // the operation that would write the block back
+};
+
+void PrintTo(const FailedGetCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedGetTest : public testing::TestWithParam<FailedGetCase> {};
+
+// Only the screen whose get failed loses the write of that block, and only of that block.
+TEST_P(FailedGetTest, ABlockTheDriverDidNotGiveIsNeverWrittenBack) {
+  PelmarRun run;
+  run.setup.driver.screens = {ScreenWithSettings(), ScreenWithSettings()};
+  sim::Computer& computer = run.Computer();
+  FailingGets driver(computer.platform().driver, {{0, GetParam().block}});
+  platform::Platform platform = driver.On(computer.platform());
+  loader::TouchScreenTable table(platform, run.displays);
+  const size_t before = computer.touchDriver().Calls().size();
+
+  table.ApplyScreenSettings(0);
+  table.ApplyScreenSettings(1);
+
+  std::vector<std::string> expected = kEverySet;
+  std::erase(expected, GetParam().set);
+  EXPECT_EQ(SetsFor(computer.touchDriver().Calls(), 0, before), expected);
+  EXPECT_EQ(SetsFor(computer.touchDriver().Calls(), 1, before), kEverySet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, FailedGetTest,
+    testing::Values(FailedGetCase{"Boundary", DriverBlock::kBoundary, "HalvoSetTouchBoundary"},
+                    FailedGetCase{"Beep", DriverBlock::kBeep, "HalvoSetBeep"},
+                    FailedGetCase{"DragDelay", DriverBlock::kDragDelay, "HalvoSetDragDelay"},
+                    FailedGetCase{"MouseMode", DriverBlock::kMouseMode, "HalvoSetMouseMode"},
+                    FailedGetCase{"RightClickOnHold", DriverBlock::kRightClickOnHold,
+                                  "HalvoSetRightClickOnHold"},
+                    FailedGetCase{"Calibration", DriverBlock::kCalibration,
+                                  "HalvoSetCalibrationData"}),
+    [](const testing::TestParamInfo<FailedGetCase>& param) { return param.param.name; });
+
+// One failed read of the calibration during a whole load: the screen keeps the driver's
+// calibration word for word, while the file's beeper and the display's boundary still arrive.
+TEST(TouchScreenTableTest, AFailedCalibrationReadKeepsTheDriversCalibrationThroughALoad) {
+  PelmarRun run;
+  run.setup.driver.screens = {ScreenWithSettings()};
+  run.setup.files["C:\\Program Files\\HalvoTouchWorks\\TOUCHCFG.TXT"] =
+      "Frequency=5\r\n15USB_HALVODX=1A2B\r\n15USB_OFFSETX=10\r\n";
+  sim::Computer& computer = run.Computer();
+  const halvo::Calibration before = computer.driver().Screens()[0].calibration;
+  FailingGets driver(computer.platform().driver, {{0, DriverBlock::kCalibration}});
+  platform::Platform platform = driver.On(computer.platform());
+
+  EXPECT_EQ(loader::LoaderApp(platform).Run(), 0);
+
+  const sim::ScreenSetup& after = computer.driver().Screens()[0];
+  EXPECT_EQ(WordsOf(after.calibration), WordsOf(before));
+  EXPECT_EQ(after.beep.Frequency, 5);
+  EXPECT_EQ(after.boundary.MinX, 2);
+  EXPECT_EQ(after.boundary.MaxX, 1022);
+  EXPECT_EQ(after.boundary.DriverWords[1], 6);
+  EXPECT_EQ(SetsFor(computer.touchDriver().Calls(), 0),
+            (std::vector<std::string>(kEverySet.begin(), kEverySet.end() - 1)));
+}
+
+// A screen the driver gave nothing of is left exactly as it was, also through the association
+// of two displays: it gets no identification band that nothing could take back. The other
+// screen is banded and loaded as usual.
+TEST(TouchScreenTableTest, AScreenWhoseEveryGetFailsGetsNothingWritten) {
+  PelmarRun run;
+  run.setup.displays = {testing_support::Display("\\\\.\\DISPLAY1", {0, 0, 1024, 768}, 1),
+                        testing_support::Display("\\\\.\\DISPLAY2", {1024, 0, 2048, 768})};
+  run.setup.driver.screens = {ScreenWithSettings(), ScreenWithSettings()};
+  sim::Computer& computer = run.Computer();
+  const sim::ScreenSetup before = computer.driver().Screens()[0];
+  FailingGets::Failures failures;
+  for (DriverBlock block :
+       {DriverBlock::kBoundary, DriverBlock::kBeep, DriverBlock::kDragDelay,
+        DriverBlock::kMouseMode, DriverBlock::kRightClickOnHold, DriverBlock::kCalibration}) {
+    failures.insert({0, block});
+  }
+  FailingGets driver(computer.platform().driver, failures);
+  platform::Platform platform = driver.On(computer.platform());
+
+  EXPECT_EQ(loader::LoaderApp(platform).Run(), 0);
+
+  EXPECT_TRUE(SetsFor(computer.touchDriver().Calls(), 0).empty());
+  const sim::ScreenSetup& after = computer.driver().Screens()[0];
+  EXPECT_EQ(WordsOf(after.calibration), WordsOf(before.calibration));
+  EXPECT_EQ(after.boundary.MinX, before.boundary.MinX);
+  EXPECT_EQ(after.boundary.MaxX, before.boundary.MaxX);
+  EXPECT_EQ(after.beep.Frequency, before.beep.Frequency);
+  EXPECT_EQ(after.mouse_mode, before.mouse_mode);
+  EXPECT_EQ(after.drag_delay.Words[2], before.drag_delay.Words[2]);
+  EXPECT_EQ(after.right_click_on_hold.Words[6], before.right_click_on_hold.Words[6]);
+  // The prompts ran (nobody touched), so screen 1 was banded, and then got its own boundary.
+  const std::vector<std::string> second = SetsFor(computer.touchDriver().Calls(), 1);
+  EXPECT_GT(std::count(second.begin(), second.end(), "HalvoSetTouchBoundary"), 1);
+  EXPECT_EQ(computer.driver().Screens()[1].boundary.MinX, 2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "loader/resources/resource.h"
 #include "loader/touch/VideoAlignmentDialog.h"
 #include "sim/PelmarResources.h"
+#include "tests/loader/FailingGets.h"
 #include "tests/loader/PelmarRun.h"
 
 namespace {
@@ -265,6 +266,34 @@ TEST(VideoAlignmentDialogTest, ExitAndEscapeSendNothing) {
     EXPECT_TRUE(a.SettingsSent().empty());
     EXPECT_EQ(a.DriverWords(0), kFirstWords);
   }
+}
+
+// A calibration the driver did not give shows empty and is never sent, whatever is typed; the
+// screen's other blocks and the other screen's calibration go as usual.
+TEST(VideoAlignmentDialogTest, AnUnreadableCalibrationIsShownEmptyAndNeverSent) {
+  AlignmentRun a;
+  testing_support::FailingGets driver(a.computer().platform().driver,
+                                      {{0, loader::DriverBlock::kCalibration}});
+  platform::Platform platform = driver.On(a.computer().platform());
+  a.Run({AlignmentRun::Wait(), TypeInto(kDialog, IDC_OFFSET_X_EDIT, "-200"),
+         ClickOn(kDialog, IDC_TRY_BUTTON), AlignmentRun::Wait(),
+         SelectIn(kDialog, IDC_SCREEN_LIST, 1), TypeInto(kDialog, IDC_OFFSET_X_EDIT, "-7"),
+         ClickOn(kDialog, IDC_TRY_BUTTON), AlignmentRun::Wait(),
+         PressKey(kDialog, UserStep::Key::kEscape)},
+        &platform);
+
+  ASSERT_EQ(a.looks.size(), 3u);
+  EXPECT_EQ(a.looks[0].edits, Texts{});
+  EXPECT_EQ(a.looks[1].edits, Texts{}) << "after Try!, still nothing read to show";
+  EXPECT_EQ(a.looks[2].edits, TextsOf({8, 10, -7, 9}));
+  EXPECT_EQ(a.DriverWords(0), kFirstWords);
+  EXPECT_EQ(a.DriverWords(1), (Words{8, 10, -7, 9}));
+  EXPECT_EQ(
+      a.SettingsSent(),
+      (std::vector<std::string>{
+          "HalvoSetTouchBoundary", "HalvoSetBeep", "HalvoSetDragDelay", "HalvoSetMouseMode",
+          "HalvoSetRightClickOnHold", "HalvoSetTouchBoundary", "HalvoSetBeep", "HalvoSetDragDelay",
+          "HalvoSetMouseMode", "HalvoSetRightClickOnHold", "HalvoSetCalibrationData"}));
 }
 
 TEST(VideoAlignmentDialogTest, WithoutScreensNothingIsSelectedAndTrySendsNothing) {

@@ -232,7 +232,11 @@ std::string RcParser::IconText() {
       !StyleConstants::Find(Peek().text)) {
     return Take().text;
   }
-  return "#" + std::to_string(Integer());
+  // Appended, not `"#" + std::to_string(...)`: GCC 12 at -O3 takes that for an overlapping copy
+  // (-Wrestrict, a false positive) and the Release build fails.
+  std::string number(1, '#');
+  number += std::to_string(Integer());
+  return number;
 }
 
 ResourceScript RcParser::Parse() {
