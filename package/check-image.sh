@@ -65,8 +65,8 @@ for check in "$@"; do
       ((size < ${check#under=})) || fail "$size bytes, not under ${check#under=}"
       ;;
     version=*)
-      spec="${check#version=}"
-      name="${spec%%:*}" version="${spec#*:}"
+      wanted="${check#version=}"
+      name="${wanted%%:*}" version="${wanted#*:}"
       # The version resource's strings are UTF-16: each key is followed by its value.
       texts="$("${triplet}-strings" -a -el "$image")"
       grep -qx VS_VERSION_INFO <<<"$texts" || fail "has no version resource"
