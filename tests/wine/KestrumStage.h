@@ -15,6 +15,19 @@
 
 namespace wine_tests {
 
+// Kestrum's registry entries and the driver's service key, gone as before an installation.
+inline void RemoveSuiteRegistryEntries() {
+  RegDeleteTreeA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Norvik");
+  RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Norvik");
+  RegDeleteKeyA(HKEY_LOCAL_MACHINE, installer::kServiceKey);
+  HKEY run = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, installer::kRunKey, 0, KEY_ALL_ACCESS, &run) ==
+      ERROR_SUCCESS) {
+    RegDeleteValueA(run, installer::kDetectorValue);
+    RegCloseKey(run);
+  }
+}
+
 class KestrumStage {
  protected:
   static constexpr char kDriverFolder[] = "C:\\Program Files\\HalvoTouchWorks";
@@ -34,12 +47,12 @@ class KestrumStage {
     Copy(DRIVER_SETUP_STANDIN, setup_ + "\\Halvo.exe");
     Copy(PELMAR_STANDIN, setup_ + "\\Pelmar.exe");
     Copy(DETECTOR_STANDIN, Detector());
-    CleanRegistry();
+    RemoveSuiteRegistryEntries();
   }
 
   void Tidy() {
     KillAll("Quorix.exe");
-    CleanRegistry();
+    RemoveSuiteRegistryEntries();
     for (const std::string& file : {Detector(), std::string(kDriverFolder) + "\\Pelmar.exe"}) {
       DeleteFileA(file.c_str());
     }
@@ -49,17 +62,6 @@ class KestrumStage {
     ASSERT_TRUE(CopyFileA(WindowsPath(hostFrom).c_str(), to.c_str(), FALSE)) << to;
   }
   static std::string Detector() { return std::string(kDriverFolder) + "\\Quorix.exe"; }
-  static void CleanRegistry() {
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Norvik");
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Norvik");
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, installer::kServiceKey);
-    HKEY run = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, installer::kRunKey, 0, KEY_ALL_ACCESS, &run) ==
-        ERROR_SUCCESS) {
-      RegDeleteValueA(run, installer::kDetectorValue);
-      RegCloseKey(run);
-    }
-  }
 
   std::optional<DWORD> RunKestrum(const std::string& arguments) {
     return RunToEnd("\"" + setup_ + "\\Kestrum.exe\" " + arguments, elsewhere_);

@@ -28,6 +28,7 @@
 #include "sim/driver/DriverStateJson.h"
 #include "sim/driver/RigValue.h"
 #include "tests/wine/HostFiles.h"
+#include "tests/wine/KestrumStage.h"
 #include "tests/wine/ProcessList.h"
 #include "tests/wine/PromptedRun.h"
 
@@ -202,26 +203,14 @@ class RigReplayTest : public ::testing::Test {
     CreateDirectoryA(kDriverFolder, nullptr);
     original_ = {GetSystemMetrics(SM_CXDOUBLECLK), GetSystemMetrics(SM_CYDOUBLECLK),
                  static_cast<int>(GetDoubleClickTime())};
-    CleanRegistry();
+    wine_tests::RemoveSuiteRegistryEntries();
   }
 
   void TearDown() override {
     KillAll("Quorix.exe");
     SetDoubleClick(original_[0], original_[1], static_cast<UINT>(original_[2]));
-    CleanRegistry();
+    wine_tests::RemoveSuiteRegistryEntries();
     for (const char* file : {kConfigPath, kMarker, kDetector}) DeleteFileA(file);
-  }
-
-  static void CleanRegistry() {
-    RegDeleteTreeA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Norvik");
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Norvik");
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, installer::kServiceKey);
-    HKEY run = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, installer::kRunKey, 0, KEY_ALL_ACCESS, &run) ==
-        ERROR_SUCCESS) {
-      RegDeleteValueA(run, installer::kDetectorValue);
-      RegCloseKey(run);
-    }
   }
 
   static void SetString(const char* key, const char* name, const std::string& data) {
