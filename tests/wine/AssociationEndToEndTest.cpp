@@ -17,6 +17,7 @@
 #include "driver/StateFile.h"
 #include "platform/win32/WindowsHeaders.h"
 #include "tests/wine/HostFiles.h"
+#include "tests/wine/PelmarPaths.h"
 #include "tests/wine/PromptedRun.h"
 
 namespace wine_tests {
@@ -24,8 +25,6 @@ namespace {
 
 int g_monitorCount = 0;
 
-constexpr char kDriverFolder[] = "C:\\Program Files\\HalvoTouchWorks";
-constexpr char kMarker[] = "C:\\Program Files\\HalvoTouchWorks\\Pelmar.ran";
 constexpr char kMultipleDisplaysCaption[] = "Configuring multiple display monitors...";
 constexpr DWORD kPollMs = 20;
 constexpr DWORD kPressArrivesMs = 2000;

@@ -22,6 +22,7 @@
 namespace installer {
 namespace {
 
+using wine_tests::kDriverFolder;
 using wine_tests::KestrumStage;
 using wine_tests::Launch;
 using wine_tests::Lower;

@@ -11,6 +11,7 @@
 #include "installer/RegistryNames.h"
 #include "platform/win32/WindowsHeaders.h"
 #include "tests/wine/HostFiles.h"
+#include "tests/wine/PelmarPaths.h"
 #include "tests/wine/ProcessList.h"
 
 namespace wine_tests {
@@ -30,8 +31,6 @@ inline void RemoveSuiteRegistryEntries() {
 
 class KestrumStage {
  protected:
-  static constexpr char kDriverFolder[] = "C:\\Program Files\\HalvoTouchWorks";
-
   // Fresh folders, the programs copied in place, and none of Kestrum's registry entries.
   void Prepare(const std::string& name) {
     root_ = TempFolder() + name;

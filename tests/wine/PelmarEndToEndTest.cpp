@@ -10,14 +10,13 @@
 #include "loader/resources/resource.h"
 #include "platform/win32/WindowsHeaders.h"
 #include "tests/wine/HostFiles.h"
+#include "tests/wine/PelmarPaths.h"
 #include "tests/wine/PelmarProcess.h"
 
 namespace wine_tests {
 namespace {
 
 constexpr char kCaption[] = "Norvik Optimized Configuration Loader";
-constexpr char kDriverFolder[] = "C:\\Program Files\\HalvoTouchWorks";
-constexpr char kMarker[] = "C:\\Program Files\\HalvoTouchWorks\\Pelmar.ran";
 constexpr char kConfigFile[] = "C:\\Program Files\\HalvoTouchWorks\\TOUCHCFG.TXT";
 // Its boundary and beep differ from what a load leaves, so a load shows in the file.
 constexpr char kOneUsbFifteenInchScreen[] = R"({"screen_info_result":0,"screens":[{

@@ -15,17 +15,15 @@
 #include "platform/win32/WindowsHeaders.h"
 #include "tests/wine/HostFiles.h"
 #include "tests/wine/PelmarDriverState.h"
+#include "tests/wine/PelmarPaths.h"
 #include "tests/wine/PelmarProcess.h"
 #include "tests/wine/ProcessResources.h"
 
 namespace wine_tests {
 namespace {
 
-constexpr char kMainCaption[] = "Norvik Optimized Configuration Loader";
 constexpr char kReportCaption[] = "Touch Environment Information";
 constexpr char kAlignmentCaption[] = "Video Alignment Adjustment";
-constexpr char kDriverFolder[] = "C:\\Program Files\\HalvoTouchWorks";
-constexpr char kMarker[] = "C:\\Program Files\\HalvoTouchWorks\\Pelmar.ran";
 constexpr DWORD kAppearTimeoutMs = 10000;
 constexpr int kRounds = 200;
 // Every fourth round runs the load as well: fifty loads.

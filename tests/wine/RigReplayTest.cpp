@@ -29,6 +29,7 @@
 #include "sim/driver/RigValue.h"
 #include "tests/wine/HostFiles.h"
 #include "tests/wine/KestrumStage.h"
+#include "tests/wine/PelmarPaths.h"
 #include "tests/wine/ProcessList.h"
 #include "tests/wine/PromptedRun.h"
 
@@ -39,9 +40,7 @@ using Json = nlohmann::ordered_json;
 
 int g_layout = 0;
 
-constexpr char kDriverFolder[] = "C:\\Program Files\\HalvoTouchWorks";
 constexpr char kConfigPath[] = "C:\\Program Files\\HalvoTouchWorks\\TOUCHCFG.TXT";
-constexpr char kMarker[] = "C:\\Program Files\\HalvoTouchWorks\\Pelmar.ran";
 constexpr char kDetector[] = "C:\\Program Files\\HalvoTouchWorks\\Quorix.exe";
 constexpr DWORD kRunTimeoutMs = 60000;
 constexpr DWORD kPollMs = 20;

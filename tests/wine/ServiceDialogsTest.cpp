@@ -13,12 +13,12 @@
 #include "platform/win32/WindowsHeaders.h"
 #include "tests/wine/HostFiles.h"
 #include "tests/wine/PelmarDriverState.h"
+#include "tests/wine/PelmarPaths.h"
 #include "tests/wine/PelmarProcess.h"
 
 namespace wine_tests {
 namespace {
 
-constexpr char kMainCaption[] = "Norvik Optimized Configuration Loader";
 constexpr char kReportCaption[] = "Touch Environment Information";
 constexpr char kAlignmentCaption[] = "Video Alignment Adjustment";
 constexpr DWORD kAppearTimeoutMs = 10000;
