@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "tools/touchrig/DesktopPicture.h"
+#include "tools/touchrig/LabelPlacer.h"
+#include "tools/touchrig/PromptDecisions.h"
 #include "tools/touchrig/RigLoader.h"
 #include "tools/touchrig/TemporaryFolder.h"
 #include "tools/touchrig/TouchrigCommand.h"
@@ -106,22 +109,36 @@ class Rendering {
   std::string pixels_;
 };
 
+// The display holding a desktop point, or -1.
+int DisplayHolding(const Rig& rig, int64_t x, int64_t y) {
+  for (size_t i = 0; i < rig.computer.displays.size(); ++i) {
+    const ui::Rect& r = rig.computer.displays[i].rect;
+    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 // What the picture must show at a desktop point, drawn the simple way: a boundary above the
-// displays, a display above the page.
+// displays (in red when the display holding its centre is not the one its screen is mounted on),
+// the last above the others, a display above the page.
 Rgb Expected(const Rig& rig, const nlohmann::json& screens, int64_t x, int64_t y) {
-  for (const nlohmann::json& screen : screens) {
-    const nlohmann::json& b = screen["boundary"];
+  for (size_t j = screens.size(); j-- > 0;) {
+    const nlohmann::json& b = screens[j]["boundary"];
     if (b["MinX"] <= b["MaxX"] && b["MinY"] <= b["MaxY"] && x >= b["MinX"] && x <= b["MaxX"] &&
         y >= b["MinY"] && y <= b["MaxY"]) {
-      return Colour(DesktopPicture::kBoundaryColour);
+      const std::optional<int>& mounted = rig.computer.driver.screens.at(j).mounted_on;
+      const int centre =
+          DisplayHolding(rig, (b["MinX"].get<int64_t>() + b["MaxX"].get<int64_t>()) / 2,
+                         (b["MinY"].get<int64_t>() + b["MaxY"].get<int64_t>()) / 2);
+      return Colour(mounted && *mounted != centre ? DesktopPicture::kMisalignedColour
+                                                  : DesktopPicture::kBoundaryColour);
     }
   }
-  for (const sim::DisplaySetup& d : rig.computer.displays) {
-    if (x >= d.rect.left && x < d.rect.right && y >= d.rect.top && y < d.rect.bottom) {
-      return Colour(d.flags == 1 ? DesktopPicture::kPrimaryColour : DesktopPicture::kDisplayColour);
-    }
-  }
-  return Colour(DesktopPicture::kPageColour);
+  const int display = DisplayHolding(rig, x, y);
+  if (display < 0) return Colour(DesktopPicture::kPageColour);
+  return Colour(rig.computer.displays[static_cast<size_t>(display)].flags == 1
+                    ? DesktopPicture::kPrimaryColour
+                    : DesktopPicture::kDisplayColour);
 }
 
 struct DesktopPoint {
@@ -231,7 +248,14 @@ TEST_F(DesktopPictureTest, FixtureAfterPelmarShowsNegativeCoordinatesHolesAndThe
   // The left display's name, escaped.
   EXPECT_NE(svg_.find(">\\\\.\\DISPLAY2 &lt;&amp;&quot;&apos;&gt;<"), std::string::npos);
   EXPECT_EQ(svg_.find("DISPLAY2 <"), std::string::npos);
-  EXPECT_NE(svg_.find("prompt on display 1"), std::string::npos);
+  // The touch landed on display 0, in screen 0's identification band: the label says what it
+  // decided, the legend where it landed.
+  EXPECT_NE(svg_.find(">display 1 \u2190 screen 0<"), std::string::npos);
+  EXPECT_NE(svg_.find("touched at (4, 72), on display 0"), std::string::npos);
+  EXPECT_NE(svg_.find(">prompt: no touch<"), std::string::npos);
+  EXPECT_EQ(svg_.find("mounted on display"), std::string::npos);
+  // Screens 1 and 2 give no size answer: no prompt of their own, and no touch named them.
+  EXPECT_NE(svg_.find(">no prompt identified it: left to the primary display<"), std::string::npos);
 }
 
 // Run as video, nothing changes the rig's boundaries.
@@ -262,21 +286,54 @@ TEST(DesktopPictureMapping, PutsTheDesktopsTopLeftCornerAtTheDrawingsCorner) {
   EXPECT_NEAR(picture.ToPicture(0, 0).y, DesktopPicture::kDrawingTop + 600 * scale, 1e-9);
 }
 
-// 32 displays in four rows of eight, a screen mounted on each, the user touching every prompt.
-std::string ThirtyTwoDisplays() {
+constexpr int32_t kLow = std::numeric_limits<int32_t>::min();
+constexpr int32_t kHigh = std::numeric_limits<int32_t>::max();
+
+// A crowded desktop: `displays` of 1024 x 768 in rows of `columns`, a screen mounted on each, the
+// user touching every prompt on the screen mounted there.
+struct Crowd {
+  const char* name;
+  const char* program;
+  int displays;
+  int columns;
+  bool far_left;    // display 1 at (-30000, 0)
+  bool long_names;  // device names of 31 characters, of the widest letter
+  bool full_range;  // boundaries at the ends of 32 bits (video keeps them)
+};
+
+void PrintTo(const Crowd& c, std::ostream* out) { *out << c.name; }
+
+std::string DeviceName(const Crowd& c, int i) {
+  std::string name = "\\\\.\\DISPLAY" + std::to_string(i + 1);
+  if (c.long_names) name.resize(31, 'W');
+  return name;
+}
+
+std::string CrowdRig(const Crowd& c) {
   nlohmann::json rig = {{"displays", nlohmann::json::array()},
                         {"driver", {{"screens", nlohmann::json::array()}}},
                         {"user", nlohmann::json::array()}};
-  for (int i = 0; i < 32; ++i) {
-    const int left = (i % 8) * 1024;
-    const int top = (i / 8) * 768;
-    rig["displays"].push_back({{"device", "\\\\.\\DISPLAY" + std::to_string(i + 1)},
+  const std::array<std::array<int32_t, 4>, 4> ranges = {{{kLow, kHigh, kLow, kHigh},
+                                                         {kHigh, kHigh, kHigh, kHigh},
+                                                         {kLow, kLow + 700, 0, 700},
+                                                         {kHigh, kLow, kHigh, kLow}}};
+  for (int i = 0; i < c.displays; ++i) {
+    int left = (i % c.columns) * 1024;
+    int top = (i / c.columns) * 768;
+    if (c.far_left && i == 1) left = -30000, top = 0;
+    rig["displays"].push_back({{"device", DeviceName(c, i)},
                                {"rect", {left, top, left + 1024, top + 768}},
                                {"flags", i == 0 ? 1 : 0}});
-    rig["driver"]["screens"].push_back(
-        {{"diagnostics", 1 + i % 2}, {"size_answer", {48, 36}}, {"mounted_on", i}});
+    nlohmann::json screen = {
+        {"diagnostics", 1 + i % 2}, {"size_answer", {48, 36}}, {"mounted_on", i}};
+    if (c.full_range) {
+      const std::array<int32_t, 4>& r = ranges[static_cast<size_t>(i) % ranges.size()];
+      screen["boundary"] = {
+          {"MinX", r[0]}, {"MaxX", r[1]}, {"MinY", r[2]}, {"MaxY", r[3]}, {"Mode", 2}};
+    }
+    rig["driver"]["screens"].push_back(screen);
   }
-  for (int i = 0; i < 64; ++i) {
+  for (int i = 0; i < 2 * c.displays; ++i) {
     rig["user"].push_back({{"on", "prompt"}, {"touch", "mounted"}, {"after_ms", 200}});
   }
   return rig.dump();
@@ -284,10 +341,263 @@ std::string ThirtyTwoDisplays() {
 
 TEST_F(DesktopPictureTest, ThirtyTwoDisplaysRender) {
   const fs::path rig = folder_.path() / "thirty-two.json";
-  std::ofstream(rig) << ThirtyTwoDisplays();
+  std::ofstream(rig) << CrowdRig({"ThirtyTwo", "pelmar", 32, 8, false, false, false});
   RunAndCheck("pelmar", rig.string());
   EXPECT_GT(touches_, 0);
   EXPECT_NE(svg_.find(">\\\\.\\DISPLAY32<"), std::string::npos);
+}
+
+// Where a text's ink lies in the picture, found by rendering it alone.
+struct Ink {
+  std::string text;
+  double size = 0;
+  int left = 0;
+  int top = 0;
+  int right = 0;  // past the last inked column and row
+  int bottom = 0;
+  bool cut = false;  // ink reached the edge of its band: it does not show whole
+};
+
+std::string Attribute(const std::string& element, const std::string& name) {
+  const std::string key = " " + name + "=\"";
+  const size_t at = element.find(key);
+  if (at == std::string::npos) return "";
+  const size_t from = at + key.size();
+  return element.substr(from, element.find('"', from) - from);
+}
+
+// Every text of the picture (each cell of a legend line a text of its own) drawn alone in a tile of
+// its own, with room all round; the tiles packed in rows. One rendering shows where each one's
+// letters are.
+std::vector<Ink> InkOfEveryText(const std::string& svg, const fs::path& folder, std::string& why) {
+  constexpr int kPad = 40;
+  constexpr int kCanvasWidth = 2400;
+  struct Tile {
+    int left, top, width, height;
+    double dx, dy;  // from the picture to the tile
+  };
+  std::vector<Ink> inks;
+  std::vector<Tile> tiles;
+  std::string drawn;
+  int x = 0, y = 0, rowHeight = 0;
+  // `tag` holds the x the text starts or (anchored at its end) ends at.
+  const auto add = [&](const std::string& element, const std::string& opening,
+                       const std::string& tag) {
+    Ink ink;
+    ink.size = std::stod(Attribute(opening, "font-size"));
+    for (size_t k = 0; k < element.size(); ++k) {  // the characters, without the tags
+      if (element[k] == '<') {
+        k = element.find('>', k);
+      } else {
+        ink.text += element[k];
+      }
+    }
+    const double at = std::stod(Attribute(tag, "x"));
+    const double reach = LabelPlacer::TextWidth(ink.text, ink.size, true) + kPad;
+    const bool end = opening.find("text-anchor=\"end\"") != std::string::npos;
+    const double from = end ? at - reach : at - kPad;
+    Tile tile{
+        0, 0, static_cast<int>(std::ceil(reach + kPad)), static_cast<int>(std::ceil(3 * ink.size)),
+        0, 0};
+    if (x + tile.width > kCanvasWidth) x = 0, y += rowHeight, rowHeight = 0;
+    tile.left = x;
+    tile.top = y;
+    tile.dx = x - from;
+    tile.dy = y + 2 * ink.size - std::stod(Attribute(opening, "y"));
+    x += tile.width;
+    rowHeight = std::max(rowHeight, tile.height);
+    drawn += "<g transform=\"translate(" + std::to_string(tile.dx) + " " + std::to_string(tile.dy) +
+             ")\">" + element + "</g>\n";
+    inks.push_back(ink);
+    tiles.push_back(tile);
+  };
+  for (size_t at = svg.find("<text "); at != std::string::npos; at = svg.find("<text ", at + 1)) {
+    const std::string element = svg.substr(at, svg.find("</text>", at) + 7 - at);
+    const std::string opening = element.substr(0, element.find('>') + 1);
+    if (element.find("<tspan") == std::string::npos) {
+      add(element, opening, opening);
+      continue;
+    }
+    for (size_t span = element.find("<tspan"); span != std::string::npos;
+         span = element.find("<tspan", span + 1)) {
+      const size_t close = element.find("</tspan>", span) + 8;
+      add(opening + element.substr(span, close - span) + "</text>", opening,
+          element.substr(span, element.find('>', span) - span));
+    }
+  }
+  const int height = y + rowHeight;
+  const fs::path file = folder / "texts.svg";
+  std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kCanvasWidth
+                      << "\" height=\"" << height << "\"><rect width=\"100%\" height=\"100%\" "
+                      << "fill=\"#ffffff\"/>\n"
+                      << drawn << "</svg>\n";
+  const Rendering png = Rendering::Of(file, why);
+  if (png.width() == 0) return {};
+  for (size_t i = 0; i < inks.size(); ++i) {
+    const Tile& t = tiles[i];
+    Ink& ink = inks[i];
+    ink.left = t.left + t.width;
+    ink.top = t.top + t.height;
+    for (int py = t.top; py < t.top + t.height; ++py) {
+      for (int px = t.left; px < t.left + t.width; ++px) {
+        const Rgb c = png.At(px, py);
+        if (std::min({c.r, c.g, c.b}) > 160) continue;  // the page, the halo, the faintest edges
+        ink.cut |=
+            px == t.left || px == t.left + t.width - 1 || py == t.top || py == t.top + t.height - 1;
+        ink.left = std::min(ink.left, px);
+        ink.right = std::max(ink.right, px + 1);
+        ink.top = std::min(ink.top, py);
+        ink.bottom = std::max(ink.bottom, py + 1);
+      }
+    }
+    // Back to the picture's pixels.
+    ink.left -= static_cast<int>(std::lround(t.dx));
+    ink.right -= static_cast<int>(std::lround(t.dx));
+    ink.top -= static_cast<int>(std::lround(t.dy));
+    ink.bottom -= static_cast<int>(std::lround(t.dy));
+  }
+  return inks;
+}
+
+// Every text whole, at a readable size, inside the picture and clear of every other text.
+void ExpectEveryTextReadable(const std::string& svg, const fs::path& folder) {
+  std::string why;
+  const std::vector<Ink> inks = InkOfEveryText(svg, folder, why);
+  ASSERT_FALSE(inks.empty()) << why;
+  const int height = std::stoi(Attribute(svg.substr(0, svg.find('>', svg.find("<svg"))), "height"));
+  for (const Ink& ink : inks) {
+    EXPECT_GE(ink.size, DesktopPicture::kSmallestFont) << ink.text;
+    EXPECT_TRUE(ink.right > ink.left && !ink.cut) << "not drawn whole: " << ink.text;
+    EXPECT_TRUE(ink.left >= 0 && ink.top >= 0 && ink.right <= DesktopPicture::kWidth &&
+                ink.bottom <= height)
+        << "off the picture: " << ink.text << " at " << ink.left << "," << ink.top << "-"
+        << ink.right << "," << ink.bottom;
+  }
+  for (size_t i = 0; i < inks.size(); ++i) {
+    for (size_t k = i + 1; k < inks.size(); ++k) {
+      const Ink& a = inks[i];
+      const Ink& b = inks[k];
+      EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+          << "\"" << a.text << "\" (" << a.left << "," << a.top << "-" << a.right << "," << a.bottom
+          << ") overlaps \"" << b.text << "\" (" << b.left << "," << b.top << "-" << b.right << ","
+          << b.bottom << ")";
+    }
+  }
+}
+
+class CrowdedPictureTest : public DesktopPictureTest,
+                           public ::testing::WithParamInterface<Crowd> {};
+
+TEST_P(CrowdedPictureTest, EveryLabelIsWholeReadableAndAlone) {
+  const Crowd& crowd = GetParam();
+  const fs::path rig = folder_.path() / "crowd.json";
+  std::ofstream(rig) << CrowdRig(crowd);
+  RunAndCheck(crowd.program, rig.string());
+  ExpectEveryTextReadable(svg_, folder_.path());
+  for (int i = 0; i < crowd.displays; ++i) {
+    EXPECT_NE(svg_.find(">" + DeviceName(crowd, i) + "<"), std::string::npos) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, CrowdedPictureTest,
+    ::testing::Values(Crowd{"EightLongNames", "pelmar", 8, 4, false, true, false},
+                      Crowd{"ThirtyTwoLongNames", "pelmar", 32, 8, false, true, false},
+                      Crowd{"EightOneFarLeft", "pelmar", 8, 7, true, true, false},
+                      Crowd{"ThirtyTwoOneFarLeft", "pelmar", 32, 8, true, false, false},
+                      Crowd{"EightFullRangeBoundaries", "video", 8, 4, false, true, true},
+                      Crowd{"ThirtyTwoFullRangeBoundaries", "video", 32, 8, true, true, true}),
+    [](const ::testing::TestParamInfo<Crowd>& param) { return param.param.name; });
+
+TEST_F(DesktopPictureTest, FixturesLabelsAreReadable) {
+  for (const char* rig : {SUITE_PICTURE_RIG, SUITE_MISALIGNED_RIG}) {
+    RunAndCheck("pelmar", rig);
+    ExpectEveryTextReadable(svg_, folder_.path());
+  }
+}
+
+// The user touched the wrong panels: each screen aligned to the other display is drawn in red
+// (the pixel checks) with what is wrong; one no prompt named stays on the primary and says so.
+TEST_F(DesktopPictureTest, ScreensAlignedToAnotherDisplayThanTheirsAreRedAndSaySo) {
+  RunAndCheck("pelmar", SUITE_MISALIGNED_RIG);
+  EXPECT_EQ(touches_, 2);
+  const auto count = [this](const std::string& text) {
+    size_t n = 0;
+    for (size_t at = svg_.find(">" + text + "<"); at != std::string::npos;
+         at = svg_.find(">" + text + "<", at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  // Each in the drawing and in the legend.
+  EXPECT_EQ(count("mounted on display 1, aligned to display 0"), 4u);  // screens 0 and 2
+  EXPECT_EQ(count("mounted on display 0, aligned to display 1"), 2u);
+  EXPECT_EQ(count("no prompt identified it: left to the primary display"), 2u);
+  EXPECT_NE(svg_.find(">display 0 \u2190 screen 0; display 1 \u2190 screen 1<"), std::string::npos);
+}
+
+struct PromptCase {
+  const char* name;
+  int32_t display;
+  int64_t result;
+  std::optional<ui::Point> point;
+  int32_t screens;
+  const char* decision;
+};
+
+void PrintTo(const PromptCase& c, std::ostream* out) { *out << c.name; }
+
+class PromptDecisionTest : public ::testing::TestWithParam<PromptCase> {};
+
+// Display 1 lies left of the primary: its prompt's points are 1280 right of the desktop's.
+TEST_P(PromptDecisionTest, DecodesTheTouchAsPelmarDoes) {
+  const std::vector<sim::DisplaySetup> displays = {
+      {"\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 1, 1024, 768},
+      {"\\\\.\\DISPLAY2", {-1280, 0, 0, 1024}, std::nullopt, 0, 1280, 1024}};
+  sim::Event end;
+  end.what = "prompt_end";
+  end.display = GetParam().display;
+  end.result = GetParam().result;
+  end.point = GetParam().point;
+  const PromptDecisions decisions(displays, GetParam().screens, {end});
+  ASSERT_EQ(decisions.Prompts().size(), 1u);
+  EXPECT_EQ(PromptDecisions::Decision(decisions.Prompts()[0]), GetParam().decision);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Touches, PromptDecisionTest,
+    ::testing::Values(
+        PromptCase{"FirstBand", 0, 0, ui::Point{5, 75}, 3, "display 0 \u2190 screen 0"},
+        PromptCase{"LastScreensBand", 0, 0, ui::Point{29, 75}, 3, "display 0 \u2190 screen 2"},
+        PromptCase{"PastTheLastScreen", 0, 0, ui::Point{30, 75}, 3, "no screen"},
+        PromptCase{"FromTheLeftDisplay", 1, 0, ui::Point{1295, 75}, 3, "display 1 \u2190 screen 1"},
+        // Pelmar's division truncates toward zero: just left of the origin is still screen 0.
+        PromptCase{"JustLeftOfTheOrigin", 1, 0, ui::Point{1271, 75}, 3,
+                   "display 1 \u2190 screen 0"},
+        PromptCase{"TenLeftOfTheOrigin", 1, 0, ui::Point{1270, 75}, 3, "no screen"},
+        PromptCase{"LastAssociatedScreen", 0, 0, ui::Point{315, 75}, 40,
+                   "display 0 \u2190 screen 31"},
+        PromptCase{"BeyondTheAssociation", 0, 0, ui::Point{325, 75}, 40, "no screen"},
+        PromptCase{"TimedOut", 0, 1, std::nullopt, 3, "no touch"},
+        PromptCase{"PromptOnNoKnownDisplay", 5, 0, ui::Point{5, 75}, 3, "no touch"}),
+    [](const ::testing::TestParamInfo<PromptCase>& param) { return param.param.name; });
+
+// A later prompt naming a screen again ties it anew, as Pelmar's assignment does.
+TEST(PromptDecisions, TheLastPromptNamingAScreenDecidesItsDisplay) {
+  const std::vector<sim::DisplaySetup> displays = {
+      {"\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 1, 1024, 768},
+      {"\\\\.\\DISPLAY2", {1024, 0, 2048, 768}, std::nullopt, 0, 1024, 768}};
+  std::deque<sim::Event> events(2);
+  for (int32_t display : {0, 1}) {
+    sim::Event& end = events[static_cast<size_t>(display)];
+    end.what = "prompt_end";
+    end.display = display;
+    end.result = 0;
+    end.point = ui::Point{5 - 1024 * display, 75};
+  }
+  const PromptDecisions decisions(displays, 2, events);
+  EXPECT_EQ(decisions.IdentifiedDisplay(0), 1);
+  EXPECT_EQ(decisions.IdentifiedDisplay(1), std::nullopt);
 }
 
 struct StrayBoundary {
@@ -325,9 +635,6 @@ TEST_P(StrayBoundaryTest, IsDrawnClippedOrNamedAndStillRenders) {
   std::string why;
   EXPECT_GT(Rendering::Of(file, why).width(), 0) << why;
 }
-
-constexpr int32_t kLow = std::numeric_limits<int32_t>::min();
-constexpr int32_t kHigh = std::numeric_limits<int32_t>::max();
 
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, StrayBoundaryTest,

@@ -20,15 +20,21 @@ constexpr const char* kBoundaryOutline = "#c46a00";
 constexpr const char* kFaultColour = "#c0392b";
 // An average glyph of the sans fonts is about this share of the font size wide.
 constexpr double kGlyphWidth = 0.6;
-// Below this size a label is not worth drawing in full; the legend says it in words.
-constexpr double kSmallestFont = 7.0;
 constexpr int kLegendFont = 12;
 constexpr int kLegendLine = 17;
-// Beyond this many groups of touch points their labels would cover each other, and the dots
-// shrink; the legend counts them. A label names at most this many displays, else counts them.
-constexpr size_t kMostTouchLabels = 16;
-constexpr size_t kMostDisplaysNamed = 8;
+// Beyond this many groups of touch points the dots shrink. A label names at most this many of
+// its prompts' decisions, else counts them.
+constexpr size_t kMostTouchGroups = 16;
+constexpr size_t kMostDecisionsNamed = 3;
 constexpr double kTouchRadius = 5.0;
+constexpr double kTouchFont = 12;
+// Lines of a label are this many font sizes apart.
+constexpr double kLineStep = 1.3;
+// A display's labels keep to its upper part, its boundaries' to their lower part, and no label
+// covers a display's middle: there the fill tells a primary display, a boundary and a misaligned
+// one apart.
+constexpr double kUpperPart = 0.45;
+constexpr double kLowerPart = 0.4;
 // Smaller boundaries (an identification band on a large desktop) are drawn this big, to be seen.
 constexpr double kSmallestBoundary = 3.0;
 
@@ -77,19 +83,20 @@ std::string Xml(std::string_view text) {
   return out;
 }
 
-// Characters, not bytes: the rig's texts are UTF-8.
-size_t Glyphs(std::string_view text) {
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+// The largest font up to `largest` at which `lines` lines, the widest `widthAtOne` wide at size 1,
+// fit the box with a little room.
+double FitFont(double width, double height, double widthAtOne, size_t lines, double largest) {
+  const double byWidth = 0.9 * width / std::max(widthAtOne, 1e-9);
+  const double byHeight = height / (kLineStep * static_cast<double>(lines) + 0.6);
+  return std::min({byWidth, byHeight, largest});
 }
 
-// The largest font up to `largest` at which `lines` lines of `glyphs` characters fit the box.
-double FitFont(double width, double height, size_t glyphs, int lines, double largest) {
-  const double byWidth =
-      0.9 * width / (static_cast<double>(std::max<size_t>(glyphs, 1)) * kGlyphWidth);
-  const double byHeight = height / (1.4 * lines + 0.6);
-  return std::min({byWidth, byHeight, largest});
+double WidestAtOne(const std::vector<std::string>& lines, bool firstBold) {
+  double widest = 0;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    widest = std::max(widest, LabelPlacer::TextWidth(lines[k], 1, firstBold && k == 0));
+  }
+  return widest;
 }
 
 std::string Text(double x, double y, double size, std::string_view text,
@@ -104,28 +111,96 @@ std::string Rect(double left, double top, double width, double height, std::stri
                 width, height, static_cast<int>(attrs.size()), attrs.data());
 }
 
-// A line of the legend in cells: each at its column (x from the line's start), or a little after
-// the cell before it (x < 0).
-struct Cell {
-  double x;
-  std::string text;
-  std::string attributes;
-};
-
-std::string Row(double x, double y, const std::vector<Cell>& cells) {
-  std::string row =
-      Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"%d\" %s>", x, y, kLegendFont, kFont);
-  for (const Cell& cell : cells) {
-    row += cell.x < 0 ? std::string("<tspan dx=\"8\"") : Format("<tspan x=\"%.1f\"", x + cell.x);
-    row += " " + cell.attributes + ">" + Xml(cell.text) + "</tspan>";
-  }
-  return row + "</text>\n";
-}
-
 std::string Corners(int64_t left, int64_t top, int64_t right, int64_t bottom) {
   return Format("(%lld, %lld)\u2013(%lld, %lld)", static_cast<long long>(left),
                 static_cast<long long>(top), static_cast<long long>(right),
                 static_cast<long long>(bottom));
+}
+
+// A label of one or more lines at one size, the first line in bold when `bold`; its box holds
+// the white halo around the letters.
+struct Label {
+  std::vector<std::string> lines;
+  double size;
+  std::string fill;  // a fill attribute, or nothing for the default black
+  bool bold = true;
+
+  static constexpr double kHaloWidth = 1.5;
+  double Width() const { return WidestAtOne(lines, bold) * size + 2 * kHaloWidth; }
+  // DejaVu Sans rises 0.93 em above the baseline (accents included) and falls 0.24 em below.
+  double Height() const {
+    return (kLineStep * static_cast<double>(lines.size() - 1) + 1.17) * size + 2 * kHaloWidth;
+  }
+  LabelPlacer::Box At(double left, double top) const {
+    return {left, top, left + Width(), top + Height()};
+  }
+  LabelPlacer::Box EndingAt(double right, double top) const { return At(right - Width(), top); }
+  std::string Svg(const LabelPlacer::Box& box, bool alignRight) const {
+    std::string svg;
+    for (size_t k = 0; k < lines.size(); ++k) {
+      std::string attributes = alignRight ? "text-anchor=\"end\"" : "";
+      if (bold && k == 0) attributes += " font-weight=\"bold\"";
+      if (!fill.empty()) attributes += " " + fill;
+      svg += Text(alignRight ? box.right - kHaloWidth : box.left + kHaloWidth,
+                  box.top + kHaloWidth + size * (0.93 + kLineStep * static_cast<double>(k)), size,
+                  lines[k], attributes);
+    }
+    return svg;
+  }
+};
+
+// A legend row's cell: at its column (x from the row's start), or a little after the cell before
+// it (x < 0).
+struct Cell {
+  double x;
+  std::string text;
+  std::string attributes;
+  bool bold = false;
+};
+
+// Lays a legend row out in lines between `left` and `right`: a cell that does not fit on its line
+// starts the next one, indented, and a cell longer than a whole line breaks at its spaces. Each
+// line is its own text element. Returns how many lines it took.
+int Flow(std::string& svg, double left, double right, double top, const std::vector<Cell>& cells) {
+  constexpr double kIndent = 24;
+  constexpr double kCellGap = 8;
+  std::vector<std::string> lines(1);
+  double end = left;
+  bool empty = true;
+  for (const Cell& cell : cells) {
+    if (cell.text.empty()) continue;
+    std::vector<std::string> pieces{cell.text};
+    if (LabelPlacer::TextWidth(cell.text, kLegendFont, cell.bold) > right - left - kIndent) {
+      pieces.clear();
+      std::string_view rest = cell.text;
+      while (!rest.empty()) {
+        const size_t space = rest.find(' ');
+        pieces.emplace_back(rest.substr(0, space == std::string_view::npos ? rest.size() : space));
+        rest.remove_prefix(space == std::string_view::npos ? rest.size() : space + 1);
+      }
+    }
+    const double space = LabelPlacer::TextWidth(" ", kLegendFont, cell.bold);
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      const double width = LabelPlacer::TextWidth(pieces[k], kLegendFont, cell.bold);
+      double x = empty ? end : end + (k == 0 ? kCellGap : space);
+      if (k == 0 && cell.x >= 0) x = std::max(x, left + cell.x);
+      if (!empty && x + width > right) {
+        lines.emplace_back();
+        x = left + kIndent;
+      }
+      const std::string attributes = cell.attributes + (cell.bold ? " font-weight=\"bold\"" : "");
+      lines.back() +=
+          Format("<tspan x=\"%.1f\" %s>", x, attributes.c_str()) + Xml(pieces[k]) + "</tspan>";
+      end = x + width;
+      empty = false;
+    }
+  }
+  for (size_t k = 0; k < lines.size(); ++k) {
+    svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"%d\" %s>", left,
+                  top + kLegendLine * static_cast<double>(k), kLegendFont, kFont) +
+           lines[k] + "</text>\n";
+  }
+  return static_cast<int>(lines.size());
 }
 
 }  // namespace
@@ -133,7 +208,9 @@ std::string Corners(int64_t left, int64_t top, int64_t right, int64_t bottom) {
 DesktopPicture::DesktopPicture(std::vector<sim::DisplaySetup> displays,
                                std::vector<sim::ScreenSetup> screens,
                                const std::deque<sim::Event>& events)
-    : displays_(std::move(displays)), screens_(std::move(screens)) {
+    : displays_(std::move(displays)),
+      screens_(std::move(screens)),
+      decisions_(displays_, static_cast<int32_t>(screens_.size()), events) {
   // The desktop spans the origin as well as every display, as the display table counts it.
   for (const sim::DisplaySetup& display : displays_) {
     const Box box = BoxOf(display.rect);
@@ -146,24 +223,14 @@ DesktopPicture::DesktopPicture(std::vector<sim::DisplaySetup> displays,
   left_ = kMargin + ((kWidth - 2.0 * kMargin) - width * scale_) / 2.0;
   drawing_height_ = displays_.empty() ? 40 : static_cast<int>(std::ceil(height * scale_));
 
-  // A prompt's point is in the coordinates of the prompt, which covers its display.
-  for (const sim::Event& event : events) {
-    if (event.what != "prompt_end") continue;
-    const int32_t display = event.display.value_or(-1);
-    if (event.result != 0 || !event.point || display < 0 ||
-        static_cast<size_t>(display) >= displays_.size()) {
-      ++untouched_prompts_;
-      continue;
-    }
-    const ui::Rect& rect = displays_[static_cast<size_t>(display)].rect;
-    const int64_t x = int64_t{rect.left} + event.point->x;
-    const int64_t y = int64_t{rect.top} + event.point->y;
+  const std::vector<PromptDecisions::Prompt>& prompts = decisions_.Prompts();
+  for (size_t k = 0; k < prompts.size(); ++k) {
+    if (!prompts[k].touched) continue;
+    const auto [x, y] = *prompts[k].touched;
     auto same = std::find_if(touches_.begin(), touches_.end(),
                              [&](const Touch& t) { return t.x == x && t.y == y; });
     if (same == touches_.end()) same = touches_.insert(touches_.end(), Touch{x, y, {}});
-    if (std::find(same->displays.begin(), same->displays.end(), display) == same->displays.end()) {
-      same->displays.push_back(display);
-    }
+    same->prompts.push_back(k);
   }
 }
 
@@ -184,6 +251,23 @@ std::string DesktopPicture::HardwareText(const sim::ScreenSetup& screen) {
   std::string text = loader::HardwareType(flags).Text();
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
+}
+
+// A screen counts as left to the primary only in a run that prompted at all: without a prompt
+// (one display, or a program that never aligns) nothing was asked that could have identified it.
+std::vector<std::string> DesktopPicture::AlignmentFaults(size_t screen) const {
+  std::vector<std::string> faults;
+  const sim::ScreenSetup& setup = screens_.at(screen);
+  const int on = displays_.empty() ? -1 : LandedOn(setup.boundary);
+  if (setup.mounted_on && *setup.mounted_on != on) {
+    faults.push_back(Format("mounted on display %d, aligned to %s", *setup.mounted_on,
+                            on < 0 ? "no display" : Format("display %d", on).c_str()));
+  }
+  if (!decisions_.Prompts().empty() &&
+      !decisions_.IdentifiedDisplay(static_cast<int32_t>(screen))) {
+    faults.push_back("no prompt identified it: left to the primary display");
+  }
+  return faults;
 }
 
 DesktopPicture::Point DesktopPicture::PictureSize(const Box& box) const {
@@ -237,6 +321,10 @@ int DesktopPicture::LandedOn(const halvo::Boundary& boundary) const {
   return DisplayAt((box.left + box.right - 1) / 2, (box.top + box.bottom - 1) / 2);
 }
 
+LabelPlacer::Box DesktopPicture::LabelArea() const {
+  return {2, kDrawingTop - 10, kWidth - 2, kDrawingTop + drawing_height_ + 30.0};
+}
+
 std::string DesktopPicture::Svg() const {
   std::string body;
   Title(body);
@@ -244,13 +332,26 @@ std::string DesktopPicture::Svg() const {
     body += Text(kMargin, kDrawingTop + 24, 16,
                  "No display: the computer's enumeration finds no monitor.");
   } else {
+    LabelPlacer placer(LabelArea());
+    for (const sim::DisplaySetup& display : displays_) {
+      const Point topLeft = ToPicture(BoxOf(display.rect).left, BoxOf(display.rect).top);
+      const Point size = PictureSize(BoxOf(display.rect));
+      placer.Reserve({topLeft.x, topLeft.y + size.y * kUpperPart, topLeft.x + size.x,
+                      topLeft.y + size.y * (1 - kLowerPart)});
+    }
+    for (const Touch& touch : touches_) {
+      const Point at = ToPicture(touch.x, touch.y);
+      placer.Reserve({at.x - kTouchRadius - 1.5, at.y - kTouchRadius - 1.5,
+                      at.x + kTouchRadius + 1.5, at.y + kTouchRadius + 1.5});
+    }
     std::string labels;
-    Displays(body, labels);
-    Boundaries(body, labels);
+    Displays(body, labels, placer);
+    Boundaries(body, labels, placer);
+    TouchLabels(labels, placer);
     body += labels;
-    Touches(body);
+    TouchMarks(body);
   }
-  const int legendTop = kDrawingTop + drawing_height_ + 36;
+  const int legendTop = kDrawingTop + drawing_height_ + 48;
   const int height = legendTop + Legend(body, legendTop) + kMargin;
   return Format(
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -270,9 +371,10 @@ void DesktopPicture::Title(std::string& svg) const {
       "font-weight=\"bold\"");
 }
 
-// A display's label stands in its top-right corner: the top-left one is where the identification
-// bands put the touches of the prompts.
-void DesktopPicture::Displays(std::string& svg, std::string& labels) const {
+// A display's label stands in its top-right corner (the top-left one is where the identification
+// bands put the touches of the prompts), or lower when that is taken. A display too small for it
+// gets its index alone, inside or beside it.
+void DesktopPicture::Displays(std::string& svg, std::string& labels, LabelPlacer& placer) const {
   std::vector<std::vector<std::string>> texts;
   std::vector<double> fits;
   for (size_t i = 0; i < displays_.size(); ++i) {
@@ -281,10 +383,8 @@ void DesktopPicture::Displays(std::string& svg, std::string& labels) const {
                      display.device,
                      Format("%d \u00d7 %d at (%d, %d)", display.mode_width, display.mode_height,
                             display.rect.left, display.rect.top)});
-    size_t longest = 0;
-    for (const std::string& line : texts.back()) longest = std::max(longest, Glyphs(line));
     const Point size = PictureSize(BoxOf(display.rect));
-    fits.push_back(FitFont(size.x, size.y, longest, 3 + 4, 20));
+    fits.push_back(FitFont(size.x, size.y, WidestAtOne(texts.back(), true), 3 + 4, 20));
   }
   const double common = CommonFont(fits);
   for (size_t i = 0; i < displays_.size(); ++i) {
@@ -297,20 +397,32 @@ void DesktopPicture::Displays(std::string& svg, std::string& labels) const {
         topLeft.x, topLeft.y, size.x, size.y,
         Format("fill=\"%s\" stroke=\"%s\" stroke-width=\"%s\"",
                primary ? kPrimaryColour : kDisplayColour, kOutlineColour, primary ? "3" : "1.5"));
+    const double right = topLeft.x + size.x;
     if (fits[i] >= kSmallestFont) {
-      for (size_t k = 0; k < texts[i].size(); ++k) {
-        labels += Text(topLeft.x + size.x - common * 0.5,
-                       topLeft.y + common * 1.4 * static_cast<double>(k + 1), common, texts[i][k],
-                       k == 0 ? "text-anchor=\"end\" font-weight=\"bold\"" : "text-anchor=\"end\"");
+      const Label full{texts[i], common, ""};
+      std::vector<LabelPlacer::Box> candidates;
+      for (double top = topLeft.y + 2; top + full.Height() <= topLeft.y + size.y * kUpperPart;
+           top += common * kLineStep) {
+        candidates.push_back(full.EndingAt(right - common * 0.3, top));
       }
-      continue;
+      if (const auto placed = placer.Place(candidates)) {
+        labels += full.Svg(*placed, true);
+        continue;
+      }
     }
-    const std::string index = std::to_string(i) + (primary ? "*" : "");
-    const double small = FitFont(size.x, size.y, Glyphs(index), 2, 20);
-    if (small >= 4) {
-      labels += Text(topLeft.x + size.x - small * 0.3, topLeft.y + small * 1.2, small, index,
-                     "text-anchor=\"end\" font-weight=\"bold\"");
+    Label index{{std::to_string(i) + (primary ? "*" : "")}, 0, ""};
+    index.size = FitFont(size.x, size.y * kUpperPart, WidestAtOne(index.lines, true), 1, 14);
+    std::vector<LabelPlacer::Box> candidates;
+    if (index.size >= kSmallestFont) {
+      candidates.push_back(index.EndingAt(right - 2, topLeft.y + 2));
+    } else {
+      index.size = kSmallestFont + 2;
     }
+    candidates.push_back(index.EndingAt(right, topLeft.y - index.Height() - 1));
+    candidates.push_back(index.EndingAt(right, topLeft.y + size.y + 1));
+    candidates.push_back(index.EndingAt(topLeft.x - 2, topLeft.y));
+    candidates.push_back(index.At(right + 2, topLeft.y));
+    if (const auto placed = placer.Place(candidates)) labels += index.Svg(*placed, true);
   }
   // The origin, where the primary display's top-left corner is: left and above it coordinates
   // are negative.
@@ -320,19 +432,21 @@ void DesktopPicture::Displays(std::string& svg, std::string& labels) const {
              origin.x - 8, origin.y, origin.x, origin.y - 8, kOutlineColour);
 }
 
-void DesktopPicture::Boundaries(std::string& svg, std::string& labels) const {
-  const auto fullLabel = [this](size_t j) {
-    return Format("screen %zu \u00b7 %s%s", j, HardwareText(screens_[j]).c_str(),
-                  Degenerate(screens_[j].boundary) ? " \u00b7 degenerate" : "");
-  };
+// A boundary's label stands in its bottom-left corner, or higher up when that is taken; a
+// boundary too small for it gets "S" and its index, inside or beside it.
+void DesktopPicture::Boundaries(std::string& svg, std::string& labels, LabelPlacer& placer) const {
+  std::vector<std::vector<std::string>> texts;
   std::vector<double> fits;
   for (size_t j = 0; j < screens_.size(); ++j) {
+    texts.push_back({Format("screen %zu \u00b7 %s%s", j, HardwareText(screens_[j]).c_str(),
+                            Degenerate(screens_[j].boundary) ? " \u00b7 degenerate" : "")});
+    for (std::string& fault : AlignmentFaults(j)) texts.back().push_back(std::move(fault));
     const Point size = PictureSize(Intersection(BoundaryBox(screens_[j].boundary), desktop_));
-    fits.push_back(FitFont(size.x, size.y, Glyphs(fullLabel(j)), 6, 16));
+    fits.push_back(
+        FitFont(size.x, size.y, WidestAtOne(texts.back(), true), texts.back().size() + 3, 16));
   }
   const double common = CommonFont(fits);
   std::string outlines;
-  std::map<int, int> stacked;  // labels already on each display, bottom up
   for (size_t j = 0; j < screens_.size(); ++j) {
     const halvo::Boundary& boundary = screens_[j].boundary;
     const Box clipped = Intersection(BoundaryBox(boundary), desktop_);
@@ -349,39 +463,57 @@ void DesktopPicture::Boundaries(std::string& svg, std::string& labels) const {
     const double width = bottomRight.x - topLeft.x;
     const double height = bottomRight.y - topLeft.y;
     const bool degenerate = Degenerate(boundary);
+    const bool misaligned = screens_[j].mounted_on && *screens_[j].mounted_on != LandedOn(boundary);
     if (!degenerate) {
-      svg += Rect(topLeft.x, topLeft.y, width, height, Format("fill=\"%s\"", kBoundaryColour));
+      svg += Rect(topLeft.x, topLeft.y, width, height,
+                  Format("fill=\"%s\"", misaligned ? kMisalignedColour : kBoundaryColour));
     }
-    outlines += Rect(
-        topLeft.x, topLeft.y, width, height,
-        degenerate ? Format("fill=\"none\" stroke=\"%s\" stroke-width=\"2\" "
-                            "stroke-dasharray=\"6 4\"",
-                            kFaultColour)
-                   : Format("fill=\"none\" stroke=\"%s\" stroke-width=\"2\"", kBoundaryOutline));
+    outlines += Rect(topLeft.x, topLeft.y, width, height,
+                     Format("fill=\"none\" stroke=\"%s\" stroke-width=\"2\"%s",
+                            degenerate || misaligned ? kFaultColour : kBoundaryOutline,
+                            degenerate ? " stroke-dasharray=\"6 4\"" : ""));
 
-    double size = common;
-    std::string label = fullLabel(j);
-    if (fits[j] < kSmallestFont) {
-      label = "S" + std::to_string(j);
-      size = FitFont(width, height, Glyphs(label), 2, 14);
+    const std::string fill =
+        Format("fill=\"%s\"", degenerate || misaligned ? kFaultColour : "#6b3500");
+    const double left = topLeft.x + 3;
+    if (fits[j] >= kSmallestFont) {
+      const Label full{texts[j], common, fill};
+      std::vector<LabelPlacer::Box> candidates;
+      for (double top = bottomRight.y - full.Height() - 2;
+           top >= bottomRight.y - height * kLowerPart; top -= full.Height()) {
+        candidates.push_back(full.At(left, top));
+      }
+      if (const auto placed = placer.Place(candidates)) {
+        labels += full.Svg(*placed, false);
+        continue;
+      }
     }
-    if (size < 4) continue;
-    const int row = stacked[LandedOn(boundary)]++;
-    const double y = bottomRight.y - size * 0.6 - size * 1.4 * row;
-    if (y - size < topLeft.y) continue;
-    labels += Text(topLeft.x + size * 0.5, y, size, label,
-                   Format("fill=\"%s\"", degenerate ? kFaultColour : "#6b3500"));
+    Label brief{{"S" + std::to_string(j)}, 0, fill};
+    brief.size = FitFont(width * 0.7, height * kLowerPart, WidestAtOne(brief.lines, true), 1, 14);
+    std::vector<LabelPlacer::Box> candidates;
+    if (brief.size >= kSmallestFont) {
+      candidates.push_back(brief.At(left, bottomRight.y - brief.Height() - 1));
+    } else {
+      brief.size = kSmallestFont + 2;
+    }
+    candidates.push_back(brief.At(topLeft.x, bottomRight.y + 1));
+    candidates.push_back(brief.At(topLeft.x, topLeft.y - brief.Height() - 1));
+    candidates.push_back(brief.EndingAt(topLeft.x - 2, bottomRight.y - brief.Height()));
+    candidates.push_back(brief.At(bottomRight.x + 2, bottomRight.y - brief.Height()));
+    if (const auto placed = placer.Place(candidates)) labels += brief.Svg(*placed, false);
   }
   svg += outlines;
 }
 
-// The marks above their labels: a label's box must not hide the next point. Points that fall
-// together in the picture (a band's touches) share one label.
-void DesktopPicture::Touches(std::string& svg) const {
+// Each touch is labelled with what it decided, beside where it landed; touches that fall together
+// in the picture (a band's) share one label. A prompt nobody touched is named on its display.
+void DesktopPicture::TouchLabels(std::string& labels, LabelPlacer& placer) const {
+  const std::string fill = Format("fill=\"%s\"", kTouchColour);
+  const std::vector<PromptDecisions::Prompt>& prompts = decisions_.Prompts();
   struct Group {
-    Point at;    // where its label goes
     Point last;  // the point a close one joins
-    std::vector<int32_t> displays;
+    LabelPlacer::Box extent;
+    std::vector<size_t> prompts;
   };
   std::vector<Group> groups;
   for (const Touch& touch : touches_) {
@@ -390,38 +522,70 @@ void DesktopPicture::Touches(std::string& svg) const {
       return std::abs(g.last.x - at.x) < 3 * kTouchRadius &&
              std::abs(g.last.y - at.y) < 3 * kTouchRadius;
     });
-    if (group == groups.end()) group = groups.insert(groups.end(), Group{at, at, {}});
+    if (group == groups.end()) {
+      group = groups.insert(groups.end(), Group{at, {at.x, at.y, at.x, at.y}, {}});
+    }
     group->last = at;
-    for (const int32_t display : touch.displays) {
-      if (std::find(group->displays.begin(), group->displays.end(), display) ==
-          group->displays.end()) {
-        group->displays.push_back(display);
+    group->extent = {std::min(group->extent.left, at.x), std::min(group->extent.top, at.y),
+                     std::max(group->extent.right, at.x), std::max(group->extent.bottom, at.y)};
+    group->prompts.insert(group->prompts.end(), touch.prompts.begin(), touch.prompts.end());
+  }
+  for (const Group& group : groups) {
+    std::vector<std::string> decisions;
+    for (const size_t k : group.prompts) {
+      const std::string decision = PromptDecisions::Decision(prompts[k]);
+      if (std::find(decisions.begin(), decisions.end(), decision) == decisions.end()) {
+        decisions.push_back(decision);
       }
     }
+    std::string text = Format("%zu prompts: see the legend", group.prompts.size());
+    if (decisions.size() <= kMostDecisionsNamed) {
+      text.clear();
+      for (const std::string& decision : decisions) text += (text.empty() ? "" : "; ") + decision;
+    }
+    const Label label{{text}, kTouchFont, fill, false};
+    const LabelPlacer::Box& at = group.extent;
+    const double gap = kTouchRadius + 3;
+    const double middle = (at.top + at.bottom) / 2 - label.Height() / 2;
+    std::vector<LabelPlacer::Box> candidates;
+    for (const double shift : {0.0, 1.0, -1.0, 2.0, -2.0}) {
+      candidates.push_back(label.At(at.right + gap, middle + shift * label.Height()));
+      candidates.push_back(label.EndingAt(at.left - gap, middle + shift * label.Height()));
+    }
+    candidates.push_back(label.At(at.left, at.bottom + gap));
+    candidates.push_back(label.At(at.left, at.top - gap - label.Height()));
+    if (const auto placed = placer.Place(candidates)) labels += label.Svg(*placed, false);
   }
-  if (groups.size() <= kMostTouchLabels) {
-    constexpr double kFontSize = 11;
-    for (const Group& group : groups) {
-      std::string label =
-          group.displays.size() == 1 ? "prompt on display " : "prompts on displays ";
-      for (size_t k = 0; k < group.displays.size(); ++k) {
-        label += (k == 0 ? "" : ", ") + std::to_string(group.displays[k]);
-      }
-      if (group.displays.size() > kMostDisplaysNamed) {
-        label = Format("prompts on %zu displays", group.displays.size());
-      }
-      const double left = group.at.x + kTouchRadius + 4;
-      const double top = group.at.y + kTouchRadius;
-      svg += Rect(left, top, static_cast<double>(Glyphs(label)) * kGlyphWidth * kFontSize + 8,
-                  kFontSize + 6,
-                  Format("fill=\"#ffffff\" stroke=\"%s\" stroke-width=\"1\"", kTouchColour));
-      svg += Text(left + 4, top + kFontSize + 1, kFontSize, label,
-                  Format("fill=\"%s\"", kTouchColour));
+
+  std::map<int32_t, int> untouched;  // prompts without a touch, by display
+  for (const PromptDecisions::Prompt& prompt : prompts) {
+    if (!prompt.touched && prompt.display >= 0 &&
+        static_cast<size_t>(prompt.display) < displays_.size()) {
+      ++untouched[prompt.display];
     }
   }
-  // White rims first, then every dot: close points (a band's touches) stay red at their centres.
+  for (const auto& [display, count] : untouched) {
+    const Label label{{count == 1 ? "prompt: no touch" : Format("%d prompts: no touch", count)},
+                      kTouchFont,
+                      fill,
+                      false};
+    const Box box = BoxOf(displays_[static_cast<size_t>(display)].rect);
+    const Point topLeft = ToPicture(box.left, box.top);
+    const Point size = PictureSize(box);
+    std::vector<LabelPlacer::Box> candidates;
+    for (double top = topLeft.y + 2; top + label.Height() <= topLeft.y + size.y * kUpperPart;
+         top += label.Height()) {
+      candidates.push_back(label.At(topLeft.x + 3, top));
+    }
+    candidates.push_back(label.At(topLeft.x, topLeft.y + size.y + 1));
+    if (const auto placed = placer.Place(candidates)) labels += label.Svg(*placed, false);
+  }
+}
+
+// The marks over everything: close points (a band's touches) stay red at their centres.
+void DesktopPicture::TouchMarks(std::string& svg) const {
   for (const char* colour : {"#ffffff", kTouchColour}) {
-    const double dot = groups.size() > kMostTouchLabels ? kTouchRadius * 0.6 : kTouchRadius;
+    const double dot = touches_.size() > kMostTouchGroups ? kTouchRadius * 0.6 : kTouchRadius;
     const double radius = colour == kTouchColour ? dot : dot + 1.5;
     for (const Touch& touch : touches_) {
       const Point at = ToPicture(touch.x, touch.y);
@@ -432,29 +596,28 @@ void DesktopPicture::Touches(std::string& svg) const {
 }
 
 int DesktopPicture::Legend(std::string& svg, int top) const {
-  const double right = kWidth / 2.0 + 6;
-  const auto y = [top](int row) { return top + kLegendLine * row; };
-  const std::string bold = "font-weight=\"bold\"";
+  const double left = kMargin;
+  const double right = kWidth - kMargin;
+  int lines = 0;
+  const auto row = [&](const std::vector<Cell>& cells) {
+    lines += Flow(svg, left, right, top + kLegendLine * lines, cells);
+  };
   const std::string fault = Format("fill=\"%s\"", kFaultColour);
-  svg += Row(kMargin, y(0), {{0, Format("Displays (%zu)", displays_.size()), bold}});
-  int leftRows = 1;
-  for (size_t i = 0; i < displays_.size(); ++i, ++leftRows) {
+  row({{0, Format("Displays (%zu)", displays_.size()), "", true}});
+  for (size_t i = 0; i < displays_.size(); ++i) {
     const sim::DisplaySetup& d = displays_[i];
-    svg += Row(kMargin, y(leftRows),
-               {{0, std::to_string(i), bold},
-                {24, d.device, ""},
-                {236, Format("%d \u00d7 %d", d.mode_width, d.mode_height), ""},
-                {330, Corners(d.rect.left, d.rect.top, d.rect.right, d.rect.bottom), ""},
-                {-1, d.flags == 1 ? "primary" : "", bold}});
+    row({{0, std::to_string(i), "", true},
+         {24, d.device, ""},
+         {260, Format("%d \u00d7 %d", d.mode_width, d.mode_height), ""},
+         {350, Corners(d.rect.left, d.rect.top, d.rect.right, d.rect.bottom), ""},
+         {-1, d.flags == 1 ? "primary" : "", "", true}});
   }
-  svg +=
-      Row(right, y(0),
-          {{0, Format("Touch screens (%zu): boundary MinX, MinY\u2013MaxX, MaxY", screens_.size()),
-            bold}});
-  int rightRows = 1;
-  for (size_t j = 0; j < screens_.size(); ++j, ++rightRows) {
+  ++lines;
+  row({{0, Format("Touch screens (%zu): boundary MinX, MinY\u2013MaxX, MaxY", screens_.size()), "",
+        true}});
+  for (size_t j = 0; j < screens_.size(); ++j) {
     const halvo::Boundary& b = screens_[j].boundary;
-    const int on = LandedOn(b);
+    const int on = displays_.empty() ? -1 : LandedOn(b);
     const Box box = BoundaryBox(b);
     const Box clipped = Intersection(box, desktop_);
     std::string notes;
@@ -466,26 +629,43 @@ int DesktopPicture::Legend(std::string& svg, int top) const {
       notes += ", partly off the desktop";
     }
     if (!notes.empty()) notes = notes.substr(2);
-    svg += Row(right, y(rightRows),
-               {{0, std::to_string(j), bold},
-                {24, HardwareText(screens_[j]), ""},
-                {160, on < 0 ? "on no display" : Format("on display %d", on), on < 0 ? fault : ""},
-                {260, Corners(b.MinX, b.MinY, b.MaxX, b.MaxY), ""},
-                {-1, notes, fault}});
+    std::vector<Cell> cells{
+        {0, std::to_string(j), "", true},
+        {24, HardwareText(screens_[j]), ""},
+        {150, on < 0 ? "on no display" : Format("on display %d", on), on < 0 ? fault : ""},
+        {260, Corners(b.MinX, b.MinY, b.MaxX, b.MaxY), ""},
+        {-1, notes, fault}};
+    for (const std::string& line : AlignmentFaults(j)) cells.push_back({-1, line, fault});
+    row(cells);
   }
-  const int rows = std::max(leftRows, rightRows) + 1;
-  svg += Row(kMargin, y(rows),
-             {{0,
-               Format("Prompts: %zu touched point%s (red dots, labelled with the prompts' "
-                      "displays where there is room), %d without a touch.",
-                      touches_.size(), touches_.size() == 1 ? "" : "s", untouched_prompts_),
-               ""}});
-  svg += Row(kMargin, y(rows + 1),
-             {{0,
-               "Touch boundaries in orange (dashed red: degenerate); the thick outline (on a small "
-               "display a * by its index) marks the primary display, the cross the origin (0, 0).",
-               ""}});
-  return kLegendLine * (rows + 1) + 6;
+  ++lines;
+  const std::vector<PromptDecisions::Prompt>& prompts = decisions_.Prompts();
+  row({{0,
+        Format("Prompts (%zu), in order: where the touch landed and what it decided",
+               prompts.size()),
+        "", true}});
+  for (size_t k = 0; k < prompts.size(); ++k) {
+    const PromptDecisions::Prompt& prompt = prompts[k];
+    std::string landed = "no touch";
+    if (prompt.touched) {
+      const int on = DisplayAt(prompt.touched->x, prompt.touched->y);
+      landed = Format("touched at (%lld, %lld), on %s", static_cast<long long>(prompt.touched->x),
+                      static_cast<long long>(prompt.touched->y),
+                      on < 0 ? "no display" : Format("display %d", on).c_str());
+    }
+    row({{0, std::to_string(k + 1), "", true},
+         {24, Format("prompt on display %d", prompt.display), ""},
+         {170, landed, ""},
+         {-1, PromptDecisions::Decision(prompt), prompt.screen < 0 ? fault : "", true}});
+  }
+  ++lines;
+  row({{0,
+        "Red dots: where the prompts' touches landed, labelled with what each decided. Touch "
+        "boundaries in orange; in red one aligned to another display than its screen is mounted "
+        "on (dashed red: degenerate). The thick outline (on a small display a * by its index) "
+        "marks the primary display, the cross the origin (0, 0).",
+        ""}});
+  return kLegendLine * lines + 6;
 }
 
 }  // namespace touchrig
