@@ -641,8 +641,10 @@ int DesktopPicture::Legend(std::string& svg, int top) const {
   ++lines;
   const std::vector<PromptDecisions::Prompt>& prompts = decisions_.Prompts();
   row({{0,
-        Format("Prompts (%zu), in order: where the touch landed and what it decided",
-               prompts.size()),
+        prompts.empty()
+            ? std::string("Prompts (0)")
+            : Format("Prompts (%zu), in order: where the touch landed and what it decided",
+                     prompts.size()),
         "", true}});
   for (size_t k = 0; k < prompts.size(); ++k) {
     const PromptDecisions::Prompt& prompt = prompts[k];
