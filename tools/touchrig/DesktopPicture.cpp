@@ -259,7 +259,7 @@ std::vector<std::string> DesktopPicture::AlignmentFaults(size_t screen) const {
   std::vector<std::string> faults;
   const sim::ScreenSetup& setup = screens_.at(screen);
   const int on = displays_.empty() ? -1 : LandedOn(setup.boundary);
-  if (setup.mounted_on && *setup.mounted_on != on) {
+  if (Misaligned(setup)) {
     faults.push_back(Format("mounted on display %d, aligned to %s", *setup.mounted_on,
                             on < 0 ? "no display" : Format("display %d", on).c_str()));
   }
@@ -268,6 +268,10 @@ std::vector<std::string> DesktopPicture::AlignmentFaults(size_t screen) const {
     faults.push_back("no prompt identified it: left to the primary display");
   }
   return faults;
+}
+
+bool DesktopPicture::Misaligned(const sim::ScreenSetup& screen) const {
+  return screen.mounted_on && *screen.mounted_on != LandedOn(screen.boundary);
 }
 
 DesktopPicture::Point DesktopPicture::PictureSize(const Box& box) const {
@@ -463,7 +467,7 @@ void DesktopPicture::Boundaries(std::string& svg, std::string& labels, LabelPlac
     const double width = bottomRight.x - topLeft.x;
     const double height = bottomRight.y - topLeft.y;
     const bool degenerate = Degenerate(boundary);
-    const bool misaligned = screens_[j].mounted_on && *screens_[j].mounted_on != LandedOn(boundary);
+    const bool misaligned = Misaligned(screens_[j]);
     if (!degenerate) {
       svg += Rect(topLeft.x, topLeft.y, width, height,
                   Format("fill=\"%s\"", misaligned ? kMisalignedColour : kBoundaryColour));

@@ -82,6 +82,8 @@ class DesktopPicture {
   // The display whose area holds the point, or -1.
   int DisplayAt(int64_t x, int64_t y) const;
   int LandedOn(const halvo::Boundary& boundary) const;
+  // The screen's boundary lies on another display than the one it is mounted on.
+  bool Misaligned(const sim::ScreenSetup& screen) const;
   // Where labels may go: the drawing and a little room around it.
   LabelPlacer::Box LabelArea() const;
 
