@@ -520,7 +520,7 @@ TEST_F(DesktopPictureTest, FixturesLabelsAreReadable) {
 // (the pixel checks) with what is wrong; one no prompt named stays on the primary and says so.
 TEST_F(DesktopPictureTest, ScreensAlignedToAnotherDisplayThanTheirsAreRedAndSaySo) {
   RunAndCheck("pelmar", SUITE_MISALIGNED_RIG);
-  EXPECT_EQ(touches_, 2);
+  EXPECT_EQ(touches_, 3);
   const auto count = [this](const std::string& text) {
     size_t n = 0;
     for (size_t at = svg_.find(">" + text + "<"); at != std::string::npos;
@@ -534,6 +534,9 @@ TEST_F(DesktopPictureTest, ScreensAlignedToAnotherDisplayThanTheirsAreRedAndSayS
   EXPECT_EQ(count("mounted on display 0, aligned to display 1"), 2u);
   EXPECT_EQ(count("no prompt identified it: left to the primary display"), 2u);
   EXPECT_NE(svg_.find(">display 0 \u2190 screen 0; display 1 \u2190 screen 1<"), std::string::npos);
+  // The mouse press far from every band, and the prompt nobody touched.
+  EXPECT_NE(svg_.find(">no screen<"), std::string::npos);
+  EXPECT_NE(svg_.find(">prompt: no touch<"), std::string::npos);
 }
 
 struct PromptCase {

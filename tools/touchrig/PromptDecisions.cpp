@@ -14,7 +14,8 @@ PromptDecisions::PromptDecisions(const std::vector<sim::DisplaySetup>& displays,
     prompt.display = event.display.value_or(-1);
     const bool known = prompt.display >= 0 && static_cast<size_t>(prompt.display) < displays.size();
     if (known && event.point && event.result == loader::MonitorId::kPressed) {
-      // The point is in the prompt's coordinates; the prompt covers its display.
+      // The point as Pelmar reads it: the prompt's client point taken from its display's corner
+      // (the prompt's frame puts it a few pixels from where the press was on the desktop).
       const ui::Rect& rect = displays[static_cast<size_t>(prompt.display)].rect;
       prompt.touched =
           DesktopPoint{int64_t{rect.left} + event.point->x, int64_t{rect.top} + event.point->y};
