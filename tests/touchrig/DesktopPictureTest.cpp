@@ -539,6 +539,50 @@ TEST_F(DesktopPictureTest, ScreensAlignedToAnotherDisplayThanTheirsAreRedAndSayS
   EXPECT_NE(svg_.find(">prompt: no touch<"), std::string::npos);
 }
 
+struct Placement {
+  const char* name;
+  LabelPlacer::Box candidate;
+  bool placed;
+};
+
+void PrintTo(const Placement& c, std::ostream* out) { *out << c.name; }
+
+class LabelPlacerTest : public ::testing::TestWithParam<Placement> {};
+
+// Inside a 100 x 100 picture, clear of a mark at (40, 40)-(60, 60) by at least 2 pixels.
+TEST_P(LabelPlacerTest, TakesOnlyAFreeSpotInsideThePicture) {
+  LabelPlacer placer({0, 0, 100, 100});
+  placer.Reserve({40, 40, 60, 60});
+  const std::optional<LabelPlacer::Box> placed = placer.Place({GetParam().candidate});
+  EXPECT_EQ(placed.has_value(), GetParam().placed);
+  // What was taken is taken: the same spot is refused next time.
+  if (placed) {
+    EXPECT_FALSE(placer.Place({GetParam().candidate}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spots, LabelPlacerTest,
+    ::testing::Values(Placement{"AtTheTopLeftCorner", {0, 0, 30, 10}, true},
+                      Placement{"PastTheLeftEdge", {-0.5, 0, 30, 10}, false},
+                      Placement{"AtTheBottomRightCorner", {70, 90, 100, 100}, true},
+                      Placement{"PastTheBottomEdge", {70, 90.5, 100, 100.5}, false},
+                      Placement{"TwoPixelsLeftOfTheMark", {10, 45, 38, 55}, true},
+                      Placement{"CloserThanTwoPixels", {10, 45, 38.5, 55}, false},
+                      Placement{"TwoPixelsBelowTheMark", {40, 62, 60, 70}, true},
+                      Placement{"OverTheMark", {45, 45, 55, 55}, false}),
+    [](const ::testing::TestParamInfo<Placement>& param) { return param.param.name; });
+
+// The first free candidate wins, whatever follows it.
+TEST(LabelPlacer, TakesTheFirstFreeCandidate) {
+  LabelPlacer placer({0, 0, 100, 100});
+  placer.Reserve({0, 0, 50, 50});
+  const std::optional<LabelPlacer::Box> placed =
+      placer.Place({{10, 10, 20, 20}, {60, 60, 70, 70}, {80, 80, 90, 90}});
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(placed->left, 60);
+}
+
 struct PromptCase {
   const char* name;
   int32_t display;
