@@ -27,6 +27,7 @@ void ConfigurationLoad::Run() {
   } else if (Displays.DisplayCount() > 1) {
     AssociateScreensWithDisplays();
   }
+  ReportLostBoundaries();
 }
 
 void ConfigurationLoad::LoadOnOneDisplay() {
@@ -39,7 +40,37 @@ void ConfigurationLoad::LoadOnOneDisplay() {
 void ConfigurationLoad::ConfigureScreen(int32_t screen, int32_t display) {
   Screens.LoadScreenConfig(ConfigPath, screen);
   Screens.AlignScreenToDisplay(screen, Displays.Record(display));
-  Screens.ApplyScreenSettings(screen);
+  if (!Screens.ApplyScreenSettings(screen) && BandsGiven) ReplaceBand(screen);
+}
+
+void ConfigurationLoad::ReplaceBand(int32_t screen) {
+  // The first attempt was the final write itself.
+  for (int32_t attempt = 1; attempt < kBoundaryAttempts; ++attempt) {
+    if (Screens.WriteBoundary(screen)) return;
+  }
+  // The boundary the screen had before the load at least makes its whole panel answer again.
+  for (int32_t attempt = 0; attempt < kBoundaryAttempts; ++attempt) {
+    if (Screens.RestoreBoundaryAsRead(screen)) return;
+  }
+  LostBoundaries.push_back(screen);
+}
+
+// The technician learns of a screen left with a band the way Pelmar reports its other failure:
+// an error box over the main dialog, in the automatic load as in debug mode. The marker is still
+// left, as after every load.
+void ConfigurationLoad::ReportLostBoundaries() {
+  if (LostBoundaries.empty()) return;
+  std::string screens;
+  for (int32_t screen : LostBoundaries) {
+    screens += (screens.empty() ? "" : ", ") + std::to_string(screen + 1);
+  }
+  const std::string which =
+      (LostBoundaries.size() > 1 ? "touch screens " : "touch screen ") + screens;
+  const std::string text = "The touch driver did not accept the final touch boundary of " + which +
+                           ", so touches on it may not reach the right place. Please run the "
+                           "configuration loader again.";
+  ui_.ShowMessageBox(mainDialog_, text, kBoundaryLostCaption,
+                     {ui::MessageBoxIcon::kError, /*topmost=*/true});
 }
 
 // Screens and displays beyond kAssociationLimit take no part in the association: such a screen
@@ -50,10 +81,15 @@ void ConfigurationLoad::AssociateScreensWithDisplays() {
   DisplayTaken.fill(false);
   ui_.SetWindowText(mainDialog_, kMultipleDisplaysCaption);
 
+  // A screen whose boundary could not be read has no band, and where its touches land is not
+  // known: any touch could be its own and would be decoded as another screen's band. So no
+  // screen is prompted for then, and all of them go to the primary display, as unidentified
+  // screens do; asking for touches that could never be trusted would only cost the user time.
+  const bool touchesDecodable = Screens.EveryBoundaryRead();
   const int32_t promptable = std::min(Displays.DisplayCount(), kAssociationLimit);
   for (int32_t i = 0; i < Screens.ScreenCount(); ++i) {
-    const bool hasTurn =
-        i < kAssociationLimit && Screens.ScreenRecord(i).HardwareFlags != kSizeNotIdentified;
+    const bool hasTurn = touchesDecodable && i < kAssociationLimit &&
+                         Screens.ScreenRecord(i).HardwareFlags != kSizeNotIdentified;
     if (hasTurn) {
       bool found = false;
       for (int32_t p = 0; !found && p < promptable; ++p) {
@@ -77,7 +113,14 @@ void ConfigurationLoad::AssociateScreensWithDisplays() {
 }
 
 bool ConfigurationLoad::TryDisplay(int32_t p) {
-  Screens.SetIdentificationBoundaries();
+  BandsGiven = true;
+  bool banded = false;
+  for (int32_t attempt = 0; !banded && attempt < kBoundaryAttempts; ++attempt) {
+    banded = Screens.SetIdentificationBoundaries();
+  }
+  // A screen whose band the driver refused answers on its own boundary, where a touch would be
+  // taken for another screen's: no prompt then.
+  if (!banded) return false;
   CentreMainDialogOn(std::abs(p - 1));
   if (Displays.PromptOnDisplay(p) != MonitorId::kPressed) return false;
   int32_t x = 0;

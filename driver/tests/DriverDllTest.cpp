@@ -198,6 +198,9 @@ TEST_P(DriverDllWithoutStateTest, ReportsFailure) {
 INSTANTIATE_TEST_SUITE_P(Files, DriverDllWithoutStateTest,
                          ::testing::Values(std::nullopt, std::optional<std::string>("{not json"),
                                            std::optional<std::string>(R"({"screens": 3})"),
+                                           std::optional<std::string>(
+                                               R"({"screens": [{}], "faults": [
+                                                   {"call": "HalvoGetBeep", "status": 0}]})"),
                                            std::optional<std::string>("")));
 
 TEST(DriverDll, AnswersTheSizeQueryThroughTheLowLevelLibrary) {

@@ -21,6 +21,9 @@ inline constexpr uint32_t kUsb = 0x20000;
 struct TouchScreenRecord {
   halvo::Calibration Calibration{};
   halvo::Boundary Boundary{};
+  // The boundary as the driver gave it when the table was read: what the screen gets back when
+  // its aligned boundary cannot be written.
+  halvo::Boundary BoundaryAsRead{};
   halvo::Beep Beep{};
   halvo::DragDelay DragDelay{};
   halvo::RightClickOnHold RightClickOnHold{};

@@ -1,5 +1,6 @@
 #include "loader/touch/TouchScreenTable.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "loader/touch/ConfigFileReader.h"
@@ -32,6 +33,7 @@ void TouchScreenTable::ReadDriverSettings() {
       if (result == 0) record.given_.Add(block);
     };
     note(DriverBlock::kBoundary, driver_.GetTouchBoundary(record.Boundary, j));
+    record.BoundaryAsRead = record.Boundary;
     note(DriverBlock::kBeep, driver_.GetBeep(record.Beep, j));
     note(DriverBlock::kDragDelay, driver_.GetDragDelay(record.DragDelay, j));
     note(DriverBlock::kMouseMode, driver_.GetMouseMode(record.MouseMode, j));
@@ -48,12 +50,12 @@ uint32_t TouchScreenTable::QueryHardwareFlags(int32_t index) {
   return HardwareQuery(driver_, desktop_).Run(index).flags;
 }
 
-void TouchScreenTable::ApplyScreenSettings(int32_t index) {
+bool TouchScreenTable::ApplyScreenSettings(int32_t index) {
   TouchScreenRecord& record = ScreenRecord(index);
   // Only what the driver gave goes back: a block it did not give would overwrite the screen's
   // settings with zeros, and one lost calibration read would leave the screen unusable.
   const DriverBlockSet& given = record.given_;
-  if (given.Has(DriverBlock::kBoundary)) driver_.SetTouchBoundary(record.Boundary, index);
+  const bool boundaryWritten = WriteBoundary(index);
   if (given.Has(DriverBlock::kBeep)) driver_.SetBeep(record.Beep, index);
   if (given.Has(DriverBlock::kDragDelay)) driver_.SetDragDelay(record.DragDelay, index);
   if (given.Has(DriverBlock::kMouseMode)) driver_.SetMouseMode(record.MouseMode, index);
@@ -65,6 +67,20 @@ void TouchScreenTable::ApplyScreenSettings(int32_t index) {
   desktop_.SetDoubleClickWidth(record.DoubleClickWidth);
   desktop_.SetDoubleClickHeight(record.DoubleClickHeight);
   desktop_.SetDoubleClickTime(record.DoubleClickTime);
+  return boundaryWritten;
+}
+
+bool TouchScreenTable::WriteBoundary(int32_t index) {
+  return WriteGivenBoundary(index, ScreenRecord(index).Boundary);
+}
+
+bool TouchScreenTable::RestoreBoundaryAsRead(int32_t index) {
+  return WriteGivenBoundary(index, ScreenRecord(index).BoundaryAsRead);
+}
+
+bool TouchScreenTable::WriteGivenBoundary(int32_t index, const halvo::Boundary& boundary) {
+  if (!ScreenRecord(index).given_.Has(DriverBlock::kBoundary)) return true;
+  return driver_.SetTouchBoundary(boundary, index) == 0;
 }
 
 void TouchScreenTable::LoadScreenConfig(const std::string& configPath, int32_t index) {
@@ -116,14 +132,26 @@ void TouchScreenTable::AlignScreenToDisplay(int32_t index, DisplayRecord display
   DisplayAlignment::AlignToDisplay(ScreenRecord(index), display);
 }
 
-void TouchScreenTable::SetIdentificationBoundaries() {
+bool TouchScreenTable::EveryBoundaryRead() const {
+  return std::all_of(records_.begin(), records_.end(), [](const TouchScreenRecord& record) {
+    return record.given_.Has(DriverBlock::kBoundary);
+  });
+}
+
+bool TouchScreenTable::SetIdentificationBoundaries() {
+  bool everyBand = true;
   for (int32_t i = 0; i < screen_count_; ++i) {
     const TouchScreenRecord& record = ScreenRecord(i);
     // A screen whose boundary was not read gets no band: nothing could give its own boundary
     // back after the association, and it would keep a band a few pixels wide.
-    if (!record.given_.Has(DriverBlock::kBoundary)) continue;
-    driver_.SetTouchBoundary(DisplayAlignment::IdentificationBand(i, record.Boundary), i);
+    if (!record.given_.Has(DriverBlock::kBoundary)) {
+      everyBand = false;
+      continue;
+    }
+    const halvo::Boundary band = DisplayAlignment::IdentificationBand(i, record.Boundary);
+    everyBand = driver_.SetTouchBoundary(band, i) == 0 && everyBand;
   }
+  return everyBand;
 }
 
 int32_t TouchScreenTable::ScreenFromTouchPoint(int32_t x, DisplayRecord display) const {

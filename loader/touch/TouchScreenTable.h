@@ -28,8 +28,12 @@ class TouchScreenTable {
   // The screen's size and interface, asked of the screen itself.
   uint32_t QueryHardwareFlags(int32_t index);
   // Writes the record's blocks that the driver gave back to it, and its double-click settings
-  // to the system.
-  void ApplyScreenSettings(int32_t index);
+  // to the system. False when the driver refused the boundary.
+  bool ApplyScreenSettings(int32_t index);
+  // The record's boundary alone, when the driver gave one; false when the driver refused it.
+  bool WriteBoundary(int32_t index);
+  // The boundary the driver gave when the table was read, written back; false when refused.
+  bool RestoreBoundaryAsRead(int32_t index);
 
   // Fills the record from the configuration file and places it on the primary display. A file
   // that cannot be opened changes nothing.
@@ -37,9 +41,11 @@ class TouchScreenTable {
   // The record's boundary and calibration for the display it is mounted on; offsets shift in
   // place. Nothing reaches the driver.
   void AlignScreenToDisplay(int32_t index, DisplayRecord display);
+  // Every screen's boundary was read, so every screen can be given a band.
+  bool EveryBoundaryRead() const;
   // Gives every screen whose boundary was read its identification band in the driver; the
-  // records stay as they are.
-  void SetIdentificationBoundaries();
+  // records stay as they are. True when every screen now holds its band.
+  bool SetIdentificationBoundaries();
   // The screen whose band holds a touch at x of the prompt covering `display`; -1 for none.
   int32_t ScreenFromTouchPoint(int32_t x, DisplayRecord display) const;
 
@@ -47,6 +53,8 @@ class TouchScreenTable {
   // The calibration keys' prefix for the screen's size and interface, e.g. "15USB"; empty when
   // either was not identified.
   static std::string CalibrationPrefix(uint32_t hardwareFlags);
+  // Nothing is written for a screen whose boundary the driver did not give.
+  bool WriteGivenBoundary(int32_t index, const halvo::Boundary& boundary);
 
   platform::TouchDriver& driver_;
   platform::Desktop& desktop_;

@@ -123,7 +123,9 @@ DriverFault DriverStateJson::ReadFault(const RigValue& fault, size_t screens) {
     }
     call.Fail("unknown driver operation \"" + f.call + "\" (known: " + known + ")");
   }
-  f.status = fault.At("status").Int<int32_t>();
+  const RigValue status = fault.At("status");
+  f.status = status.Int<int32_t>();
+  if (f.status == 0) status.Fail("a fault's status must not be 0: a fault is a failure");
   if (auto v = fault.Find("screen")) {
     f.screen = static_cast<int32_t>(v->IntIn(0, std::numeric_limits<int32_t>::max()));
     // A fault on a screen the driver lacks would never fire: most likely a slip.

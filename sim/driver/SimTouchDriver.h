@@ -36,7 +36,8 @@ class SimTouchDriver : public platform::TouchDriver {
   const std::vector<DriverCall>& Calls() const { return calls_; }
 
  private:
-  void Log(const char* operation, int32_t screen);
+  // Logs the call with the status the driver gave, and passes that on.
+  int32_t Log(const char* operation, int32_t screen, int32_t status);
 
   TouchDriverModel& model_;
   const Clock& clock_;

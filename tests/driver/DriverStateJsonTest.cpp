@@ -219,6 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadDriver{R"({"faults": [{"status": 1}]})", "/driver/faults/0", "missing key \"call\""},
         BadDriver{R"({"faults": [{"call": "HalvoGetBeep"}]})", "/driver/faults/0",
                   "missing key \"status\""},
+        BadDriver{R"({"faults": [{"call": "HalvoGetBeep", "status": 0}]})",
+                  "/driver/faults/0/status", "must not be 0"},
         BadDriver{R"({"faults": [{"call": "GetBeep", "status": 1}]})", "/driver/faults/0/call",
                   "unknown driver operation \"GetBeep\" (known: HalvoGetScreenInfo, "},
         BadDriver{R"({"faults": [{"call": "HalvoGetBeep", "status": 1, "screen": 0}]})",

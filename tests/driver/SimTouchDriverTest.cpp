@@ -35,7 +35,7 @@ TEST(SimTouchDriver, ForwardsToTheModelAndLogsEachCallWithItsVirtualTime) {
       {0, "HalvoGetScreenInfo", -1},
       {40, "HalvoGetBeep", 0},
       {2040, "HalvoSetTouchBoundary", 0},
-      {2040, "HalvoSetBeep", 4},
+      {2040, "HalvoSetBeep", 4, TouchDriverModel::kNoSuchScreen},
       {2040, "HalvoIF_SendTouchsetCommand", 0},
       {2040, "HalvoIF_GetTouchsetResponse", 0},
   };

@@ -310,8 +310,9 @@ TEST(TouchScreenTableTest, AFailedCalibrationReadKeepsTheDriversCalibrationThrou
 }
 
 // A screen the driver gave nothing of is left exactly as it was, also through the association
-// of two displays: it gets no identification band that nothing could take back. The other
-// screen is banded and loaded as usual.
+// of two displays: it gets no identification band that nothing could take back. Its touches
+// could not be told from a band, so nobody is prompted and the other screen is never banded;
+// it is loaded as usual.
 TEST(TouchScreenTableTest, AScreenWhoseEveryGetFailsGetsNothingWritten) {
   PelmarRun run;
   run.setup.displays = {testing_support::Display("\\\\.\\DISPLAY1", {0, 0, 1024, 768}, 1),
@@ -339,9 +340,8 @@ TEST(TouchScreenTableTest, AScreenWhoseEveryGetFailsGetsNothingWritten) {
   EXPECT_EQ(after.mouse_mode, before.mouse_mode);
   EXPECT_EQ(after.drag_delay.Words[2], before.drag_delay.Words[2]);
   EXPECT_EQ(after.right_click_on_hold.Words[6], before.right_click_on_hold.Words[6]);
-  // The prompts ran (nobody touched), so screen 1 was banded, and then got its own boundary.
   const std::vector<std::string> second = SetsFor(computer.touchDriver().Calls(), 1);
-  EXPECT_GT(std::count(second.begin(), second.end(), "HalvoSetTouchBoundary"), 1);
+  EXPECT_EQ(std::count(second.begin(), second.end(), "HalvoSetTouchBoundary"), 1);
   EXPECT_EQ(computer.driver().Screens()[1].boundary.MinX, 2);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "loader/resources/resource.h"
+#include "sim/driver/DriverCall.h"
 #include "tools/touchrig/ProgramRun.h"
 #include "tools/touchrig/ResultJson.h"
 #include "tools/touchrig/RigLoader.h"
@@ -47,6 +49,7 @@ json TouchScreenOn(int screen, int display) {
 
 struct Outcome {
   json result;
+  std::vector<sim::DriverCall> calls;  // what reached the driver, in order
   std::vector<json> events(const std::string& what) const {
     std::vector<json> found;
     for (const json& event : result["events"]) {
@@ -82,7 +85,7 @@ Outcome RunRig(const json& rigJson, const std::string& arguments = "") {
   ProgramRun run(rig, sim::ProgramSetup::Kind::kPelmar, arguments, disk.path());
   const RunOutcome outcome = run.Run();
   EXPECT_EQ(outcome.stalled, std::nullopt);
-  return Outcome{ResultJson::Build(run.computer(), outcome)};
+  return Outcome{ResultJson::Build(run.computer(), outcome), run.computer().touchDriver().Calls()};
 }
 
 TEST(LoadScenario, OneScreenOnOneDisplayLoadsAfterTwoSecondsAndEnds) {
@@ -272,7 +275,7 @@ TEST(LoadScenario, WithNoDisplayOnlyTheMarkerIsCreated) {
   EXPECT_EQ(result["screens"][0]["calibration"]["Active"], 0) << "nothing was written";
   EXPECT_EQ(result["screens"][0]["beep"]["Frequency"], 0);
   EXPECT_EQ(run.computer().files().ReadFile(kMarker), "");
-  EXPECT_TRUE(Outcome{result}.events("prompt").empty());
+  EXPECT_TRUE((Outcome{result, {}}.events("prompt").empty()));
 }
 
 // With no display flagged primary, a screen nobody touched goes to the first display.
@@ -415,6 +418,183 @@ TEST(LoadScenario, TheWorstCaseTakesHoursOfVirtualTimeAndLittleRealTime) {
       "worst case: %.2f h of virtual time in %.0f ms of processor time (%.0f ms the result "
       "file), the run %lld ms of real time\n",
       virtual_ms / 3.6e6, best->cpu_ms, best->result_cpu_ms, best->real_ms);
+}
+
+// Each screen with a boundary of its own before the load, none of them a display's.
+const json kBoundaryAsRead = {
+    {"MaxX", 4095}, {"MinX", 0}, {"MaxY", 4095}, {"MinY", 0}, {"Mode", 1}};
+
+struct BandLayout {
+  std::string name;
+  std::vector<json> displays;
+  std::vector<int> mountedOn;  // by screen
+};
+
+// Two displays with screen 0 on the right one, and three with screen 0 on the left one: each
+// screen sits on a display other than its index's.
+const std::vector<BandLayout> kBandLayouts = {
+    {"two displays", {kPrimary, kRight}, {1, 0}},
+    {"three displays", {kPrimary, kRight, kLeft}, {2, 0, 1}}};
+
+// The layout's screens, a user who touches what is mounted on every prompt, and `faults`.
+json BandRig(const BandLayout& layout, json faults, json user = nullptr) {
+  std::vector<json> screens;
+  for (int display : layout.mountedOn) {
+    json screen = Screen(display);
+    screen["boundary"] = kBoundaryAsRead;
+    screens.push_back(screen);
+  }
+  if (user.is_null()) user = std::vector<json>(2 * layout.displays.size(), TouchMounted());
+  return {{"displays", layout.displays},
+          {"driver", {{"screens", screens}, {"faults", std::move(faults)}}},
+          {"user", user}};
+}
+
+json Fault(const std::string& call, int screen, int64_t from, std::optional<int64_t> times) {
+  json fault = {{"call", call}, {"status", 8195}, {"screen", screen}, {"from", from}};
+  if (times) fault["times"] = *times;
+  return fault;
+}
+
+// Every set a load makes, each named by its operation, its screen and which of that screen's
+// calls of that operation it is.
+struct SetCall {
+  std::string operation;
+  int screen;
+  int64_t attempt;
+};
+
+std::vector<SetCall> SetCalls(const std::vector<sim::DriverCall>& calls) {
+  std::vector<SetCall> sets;
+  std::map<std::pair<std::string, int>, int64_t> seen;
+  for (const sim::DriverCall& call : calls) {
+    if (!call.operation.starts_with("HalvoSet")) continue;
+    sets.push_back({call.operation, call.screen, ++seen[{call.operation, call.screen}]});
+  }
+  return sets;
+}
+
+// Whatever single set the driver refuses once during the load, on whichever screen, every
+// screen ends on the display it is mounted on, and nobody is told of a failure.
+TEST(IdentificationBand, NoSingleRefusedSetLeavesItOrMovesAScreen) {
+  for (const BandLayout& layout : kBandLayouts) {
+    SCOPED_TRACE(layout.name);
+    const Outcome clean = RunRig(BandRig(layout, json::array()));
+    const std::vector<SetCall> sets = SetCalls(clean.calls);
+    const size_t boundaryWrites = std::count_if(sets.begin(), sets.end(), [](const SetCall& s) {
+      return s.operation == "HalvoSetTouchBoundary" && s.screen == 0;
+    });
+    ASSERT_EQ(boundaryWrites, layout.displays.size() + 1) << "a band per prompt, then the own";
+    for (const SetCall& set : sets) {
+      SCOPED_TRACE(set.operation + " screen " + std::to_string(set.screen) + " attempt " +
+                   std::to_string(set.attempt));
+      const Outcome o = RunRig(BandRig(layout, {Fault(set.operation, set.screen, set.attempt, 1)}));
+      for (size_t i = 0; i < layout.mountedOn.size(); ++i) {
+        EXPECT_EQ(o.AlignedTo(i), Rect(layout.displays[layout.mountedOn[i]])) << "screen " << i;
+      }
+      EXPECT_TRUE(o.events("message_box").empty());
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+}
+
+// The final boundary of a banded screen is tried three times, then the boundary read at start-up
+// three times; only when all six are refused does the band stay, and the technician is told, in
+// the automatic load as in debug mode. The marker is left either way.
+TEST(IdentificationBand, ARefusedFinalBoundaryIsRetriedThenTheOneReadThenReported) {
+  enum class Ends { kAligned, kAsRead, kBandReported };
+  struct Case {
+    std::string name;
+    int64_t from;  // of the screen's boundary writes; the final one is the third
+    std::optional<int64_t> times;
+    Ends ends;
+    bool prompted;
+  };
+  const std::vector<Case> cases = {
+      {"final refused twice", 3, 2, Ends::kAligned, true},
+      {"final refused three times", 3, 3, Ends::kAsRead, true},
+      {"final refused five times", 3, 5, Ends::kAsRead, true},
+      {"final refused six times", 3, 6, Ends::kBandReported, true},
+      {"final refused for good", 3, std::nullopt, Ends::kBandReported, true},
+      {"every write refused", 1, std::nullopt, Ends::kBandReported, false},
+  };
+  const BandLayout& layout = kBandLayouts[0];
+  // In debug mode the technician loads with the button and closes the dialog afterwards; a
+  // message box nobody names is answered OK.
+  const auto debugUser = [](bool prompted) {
+    json user = {{{"on", "dialog"}, {"click", IDC_LOAD_BUTTON}}};
+    if (prompted) user.insert(user.end(), {TouchMounted(), TouchMounted()});
+    user.push_back({{"on", "dialog"}, {"key", "escape"}});
+    return user;
+  };
+  for (const std::string arguments : {"", "DEBUG"}) {
+    for (const Case& c : cases) {
+      for (int screen : {0, 1}) {
+        SCOPED_TRACE(c.name + ", screen " + std::to_string(screen) + " " + arguments);
+        const json rig = BandRig(layout, {Fault("HalvoSetTouchBoundary", screen, c.from, c.times)},
+                                 arguments.empty() ? json(nullptr) : debugUser(c.prompted));
+        const Outcome o = RunRig(rig, arguments);
+        const int other = 1 - screen;
+        // Without a prompt the other screen goes to the primary.
+        EXPECT_EQ(o.AlignedTo(other),
+                  Rect(c.prompted ? layout.displays[layout.mountedOn[other]] : kPrimary));
+        EXPECT_EQ(o.PromptedDisplays().empty(), !c.prompted);
+        const json& boundary = o.result["screens"][screen]["boundary"];
+        const std::vector<json> reports = o.events("message_box");
+        switch (c.ends) {
+          case Ends::kAligned:
+            EXPECT_EQ(o.AlignedTo(screen), Rect(layout.displays[layout.mountedOn[screen]]));
+            break;
+          case Ends::kAsRead:
+            EXPECT_EQ(boundary, kBoundaryAsRead);
+            break;
+          case Ends::kBandReported:
+            if (c.prompted) {
+              EXPECT_EQ(boundary["MinX"], 5 + 10 * screen) << "the band stayed";
+              EXPECT_EQ(boundary["MaxY"], 100);
+            } else {
+              EXPECT_EQ(boundary, kBoundaryAsRead) << "no band was ever taken";
+            }
+            break;
+        }
+        if (c.ends == Ends::kBandReported) {
+          ASSERT_EQ(reports.size(), 1u);
+          EXPECT_EQ(reports[0]["caption"], "Touch Boundary Not Restored");
+          EXPECT_NE(reports[0]["text"].get<std::string>().find("touch screen " +
+                                                               std::to_string(screen + 1) + ","),
+                    std::string::npos)
+              << reports[0]["text"];
+        } else {
+          EXPECT_TRUE(reports.empty());
+        }
+        const std::vector<std::string> files = o.result["files"];
+        EXPECT_NE(std::find(files.begin(), files.end(), kMarker), files.end());
+      }
+    }
+  }
+}
+
+// A screen whose boundary could not be read answers on its own boundary, where a touch near the
+// desktop's left edge looks like another screen's band: here screen 0's, on the primary, touched
+// while the left display is prompted, would send screen 1 there though it sits on the right one.
+// So nobody is prompted, and every screen goes to the primary display.
+TEST(IdentificationBand, WithAnUnreadBoundaryNoTouchIsAskedForAndAllGoToThePrimary) {
+  json unread = Screen(0);
+  unread["boundary"] = {{"MinX", 0}, {"MaxX", 1023}, {"MinY", 0}, {"MaxY", 767}};
+  const json strayTouch = {{"on", "prompt"},
+                           {"display", 1},
+                           {"touch", {{"screen", 0}, {"at", {0.01, 0.5}}}},
+                           {"after_ms", 1500}};
+  const Outcome o = RunRig(
+      {{"displays", {kPrimary, kLeft, kRight}},
+       {"driver",
+        {{"screens", {unread, Screen(2)}},
+         {"faults", {{{"call", "HalvoGetTouchBoundary"}, {"status", 8195}, {"screen", 0}}}}}},
+       {"user", {strayTouch}}});
+  EXPECT_TRUE(o.PromptedDisplays().empty());
+  EXPECT_EQ(o.AlignedTo(1), Rect(kPrimary));
+  EXPECT_EQ(o.result["screens"][0]["boundary"]["MaxX"], 1023) << "never written";
+  EXPECT_EQ(o.Progress(), (std::vector<int>{10, 20, 60, 100}));
 }
 
 }  // namespace

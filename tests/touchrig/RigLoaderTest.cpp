@@ -93,6 +93,20 @@ TEST(RigLoader, AnEmptyRigIsOneDisplayAndADriverWithoutScreens) {
   EXPECT_EQ(rig.computer.program_files, "C:\\Program Files");
 }
 
+// Only a key given twice in one object is refused: the same key in sibling or nested objects is
+// each object's own.
+TEST(RigLoader, TheSameKeyInDifferentObjectsIsNoDuplicate) {
+  const Rig rig = RigLoader::FromText(R"({
+    "_": 1,
+    "displays": [{"_": 2, "device": "D", "rect": [0, 0, 8, 8], "flags": 1},
+                 {"_": 3, "device": "E", "rect": [8, 0, 16, 8]}],
+    "driver": {"screens": [{"beep": {"Function": 1}}, {"beep": {"Function": 2}}]}})");
+  ASSERT_EQ(rig.computer.displays.size(), 2u);
+  EXPECT_EQ(rig.computer.displays[1].device, "E");
+  ASSERT_EQ(rig.computer.driver.screens.size(), 2u);
+  EXPECT_EQ(rig.computer.driver.screens[1].beep.Function, 2);
+}
+
 TEST(RigLoader, ANullProgramFilesFolderCannotBeResolved) {
   EXPECT_FALSE(RigLoader::FromText(R"({"program_files": null})").computer.program_files);
 }

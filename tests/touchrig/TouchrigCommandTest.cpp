@@ -77,6 +77,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadRig{"FaultOnUnknownCall",
                R"({"driver": {"faults": [{"call": "HalvoGetCalibration", "status": 1}]}})",
                "/driver/faults/0/call"},
+        BadRig{"FaultThatSucceeds",
+               R"({"driver": {"faults": [{"call": "HalvoSetBeep", "status": 0}]}})",
+               "/driver/faults/0/status"},
+        BadRig{"KeyTwiceAtTheTop", R"({"cwd": "C:\\", "module": "C:\\P.exe", "cwd": "C:\\"})",
+               "/cwd"},
+        BadRig{"KeyTwiceAfterNestedArrays",
+               R"({"displays": [{"device": "D", "rect": [0, 0, 8, 8], "mode": [8, 8]},
+                                {"device": "E", "rect": [8, 0, 16, 8], "device": "F"}]})",
+               "/displays/1/device"},
+        BadRig{"KeyTwiceInAFault",
+               R"({"driver": {"faults": [{"call": "HalvoSetBeep", "status": 1, "status": 2}]}})",
+               "/driver/faults/0/status"},
+        BadRig{"CommentTwice", R"({"_": "a", "_": "b"})", "/_"},
+        BadRig{"KeyTwiceNamedWithASlash", R"({"files": {"C:\\a/b": "", "C:\\a/b": "x"}})",
+               "/files/C:\\a~1b"},
         BadRig{"CommentsDoNotHideAMisspeltKey",
                R"({"double_click": {"_why": "slow", "tiem": 900}})", "/double_click/tiem"},
         BadRig{"RectOfThree", R"({"displays": [{"device": "D", "rect": [0, 0, 1]}]})",
@@ -376,6 +391,25 @@ TEST_F(TouchrigCommandTest, TheTranscriptShowsTheDriverCallsBeforeWhatFollowsThe
   EXPECT_LT(size_query, dialog);
   EXPECT_NE(transcript.find("ended with exit code 0; virtual duration "), std::string::npos);
   EXPECT_EQ(transcript.back(), '\n');
+}
+
+// A failed call shows the status it returned; a call that succeeded shows none.
+TEST_F(TouchrigCommandTest, TheTranscriptShowsAFailedDriverCallWithItsStatus) {
+  nlohmann::json rig = nlohmann::json::parse(kOneScreen);
+  rig["driver"]["faults"] = {{{"call", "HalvoSetBeep"}, {"status", 8195}, {"screen", 0}}};
+  const std::string file = WriteRig(rig.dump());
+  ASSERT_EQ(Run({"pelmar", file}), TouchrigCommand::kRan) << err_.str();
+  std::istringstream transcript(out_.str());
+  std::vector<std::string> withStatus;
+  size_t driverLines = 0;
+  for (std::string line; std::getline(transcript, line);) {
+    const size_t driver = line.find("driver ");
+    if (driver == std::string::npos) continue;
+    ++driverLines;
+    if (line.find(" -> ") != std::string::npos) withStatus.push_back(line.substr(driver));
+  }
+  EXPECT_GT(driverLines, 1u);
+  EXPECT_EQ(withStatus, (std::vector<std::string>{"driver HalvoSetBeep screen 0 -> 8195"}));
 }
 
 TEST_F(TouchrigCommandTest, QuietPrintsNothing) {

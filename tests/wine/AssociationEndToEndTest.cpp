@@ -76,8 +76,9 @@ class AssociationEndToEndTest : public ::testing::Test {
   }
 
   // Identified 15-inch USB screens, each with a full-size boundary no load would leave.
-  void WriteDriverState(int screens) {
+  void WriteDriverState(int screens, std::vector<sim::DriverFault> faults = {}) {
     sim::DriverSetup setup;
+    setup.faults = std::move(faults);
     for (int i = 0; i < screens; ++i) {
       sim::ScreenSetup screen;
       screen.diagnostics = 1;
@@ -127,24 +128,41 @@ class AssociationEndToEndTest : public ::testing::Test {
     return PromptedRun(monitors_).Run(pelmar_, screenOn);
   }
 
+  int MonitorCount() const { return static_cast<int>(monitors_.size()); }
+  // With a screen per monitor, screen i sits on display i + 1 and the last on the primary: no
+  // screen sits on the display of its own index, so only the touches can tell them apart.
+  int MountedOn(int screen) const { return (screen + 1) % MonitorCount(); }
+
+  // Runs Pelmar with a screen per monitor, each prompt answered on the screen mounted there.
+  std::vector<PromptSeen> RunTouchingEachMounted() {
+    return RunPelmar([this](int display) -> std::optional<int> {
+      for (int screen = 0; screen < MonitorCount(); ++screen) {
+        if (MountedOn(screen) == display) return screen;
+      }
+      return std::nullopt;
+    });
+  }
+
+  void ExpectEachScreenOnItsDisplay() {
+    const std::optional<sim::DriverSetup> state = DriverState();
+    ASSERT_TRUE(state.has_value());
+    ASSERT_EQ(state->screens.size(), monitors_.size());
+    for (int screen = 0; screen < MonitorCount(); ++screen) {
+      SCOPED_TRACE("screen " + std::to_string(screen));
+      ExpectAlignedTo(state->screens[static_cast<size_t>(screen)],
+                      monitors_[static_cast<size_t>(MountedOn(screen))]);
+    }
+  }
+
   std::string pelmar_;
   std::string driverState_;
   std::vector<RECT> monitors_;
 };
 
 TEST_F(AssociationEndToEndTest, EveryScreenEndsOnTheDisplayItIsMountedOn) {
-  // Screen i on display i + 1, the last on the primary: no screen sits on the display of its own
-  // index, so only the touches can tell them apart.
-  const int count = static_cast<int>(monitors_.size());
-  const auto mountedOn = [count](int screen) { return (screen + 1) % count; };
-  ASSERT_NO_FATAL_FAILURE(WriteDriverState(count));
+  ASSERT_NO_FATAL_FAILURE(WriteDriverState(MonitorCount()));
 
-  const std::vector<PromptSeen> prompts = RunPelmar([&](int display) -> std::optional<int> {
-    for (int screen = 0; screen < count; ++screen) {
-      if (mountedOn(screen) == display) return screen;
-    }
-    return std::nullopt;
-  });
+  const std::vector<PromptSeen> prompts = RunTouchingEachMounted();
 
   // Every first touch finds its screen, so each turn takes the next free display.
   ASSERT_EQ(prompts.size(), monitors_.size());
@@ -158,14 +176,20 @@ TEST_F(AssociationEndToEndTest, EveryScreenEndsOnTheDisplayItIsMountedOn) {
   }
 
   ExpectEmptyMarker();
-  const std::optional<sim::DriverSetup> state = DriverState();
-  ASSERT_TRUE(state.has_value());
-  ASSERT_EQ(state->screens.size(), monitors_.size());
-  for (int screen = 0; screen < count; ++screen) {
-    SCOPED_TRACE("screen " + std::to_string(screen));
-    ExpectAlignedTo(state->screens[static_cast<size_t>(screen)],
-                    monitors_[static_cast<size_t>(mountedOn(screen))]);
-  }
+  ExpectEachScreenOnItsDisplay();
+}
+
+// The driver refuses screen 0's own boundary once, after a band per prompt: it is written again,
+// and the screen does not keep its band.
+TEST_F(AssociationEndToEndTest, AFinalBoundaryRefusedOnceIsWrittenAgain) {
+  const int count = MonitorCount();
+  ASSERT_NO_FATAL_FAILURE(
+      WriteDriverState(count, {sim::DriverFault{"HalvoSetTouchBoundary", 8195, 0, count + 1, 1}}));
+
+  EXPECT_EQ(RunTouchingEachMounted().size(), monitors_.size());
+
+  ExpectEmptyMarker();
+  ExpectEachScreenOnItsDisplay();
 }
 
 TEST_F(AssociationEndToEndTest, AnUnansweredPromptEndsAfterTenSecondsAndTheNextDisplayIsAsked) {

@@ -13,6 +13,7 @@
 
 #include "platform/Monitors.h"
 #include "sim/driver/DriverStateJson.h"
+#include "sim/driver/DuplicateKeyCheck.h"
 #include "sim/driver/RigError.h"
 
 namespace touchrig {
@@ -61,7 +62,7 @@ Rig RigLoader::FromFile(const std::string& file) {
 Rig RigLoader::FromText(const std::string& text) {
   nlohmann::json json;
   try {
-    json = nlohmann::json::parse(text);
+    json = nlohmann::json::parse(text, sim::DuplicateKeyCheck());
   } catch (const nlohmann::json::parse_error& error) {
     // nlohmann counts the offending byte from 1.
     const size_t offset = error.byte > 0 ? error.byte - 1 : 0;

@@ -20,6 +20,7 @@ void Transcript::ShowDriverCalls() {
     const sim::DriverCall& call = calls[calls_shown_];
     out_ << Time(call.t) << "driver " << call.operation;
     if (call.screen >= 0) out_ << " screen " << call.screen;
+    if (call.status != 0) out_ << " -> " << call.status;
     out_ << "\n";
   }
 }
