@@ -14,6 +14,7 @@ namespace loader {
 // Looks keys up in the configuration file, one opening of it. Every lookup reads the file again
 // from its start, so it sees what another process may have written meanwhile.
 //
+// Lines end at a line feed, a carriage return and line feed, or a lone carriage return.
 // A setting is a line holding the key anywhere, not starting with ';'; its value text is the
 // second piece of the line cut at runs of '='. The first such line wins.
 class ConfigFileReader {
@@ -22,8 +23,10 @@ class ConfigFileReader {
   static constexpr int32_t kFound = 0;
   static constexpr int32_t kNotOpen = -1;
   static constexpr int32_t kNotFound = -2;
-  // The characters a line holds before its line feed; a longer line is skipped whole.
+  // The characters a line holds before its end; a longer line is skipped whole.
   static constexpr size_t kLineLength = 254;
+  // Skipped where a file starts with it.
+  static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
   enum class Base { kDecimal, kHexadecimal };
 
@@ -50,7 +53,7 @@ class ConfigFileReader {
  private:
   bool Rewind();
   bool Refill();
-  // The next line, its line feed included where it has one; false at the end of the file.
+  // The next line, its end included where it has one; false at the end of the file.
   bool ReadLine(std::string_view& line);
 
   std::unique_ptr<platform::InputFile> file_;

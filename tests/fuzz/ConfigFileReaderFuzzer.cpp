@@ -112,6 +112,9 @@ std::string CheckLookup(ConfigFileReader& reader, std::string_view content, std:
   Check(text.find('=') == std::string::npos, "a value holds no '='");
   const size_t feed = text.find('\n');
   Check(feed == std::string::npos || feed + 1 == text.size(), "a value ends at its line feed");
+  const size_t ret = text.find('\r');
+  Check(ret == std::string::npos || ret + 1 == text.size() || text.substr(ret) == "\r\n",
+        "a carriage return ends the value's line");
   Check(content.find(std::string_view(text).substr(0, feed)) != std::string_view::npos,
         "a value is text of the file");
   return text;
