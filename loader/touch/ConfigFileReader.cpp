@@ -45,30 +45,46 @@ ConfigFileReader::ConfigFileReader(platform::Files& files, const std::string& pa
 }
 
 uint32_t ConfigFileReader::ParseNumber(std::string_view text, Base base) {
+  return ReadNumber(text, base).value;
+}
+
+ConfigFileReader::NumberReading ConfigFileReader::ReadNumber(std::string_view text, Base base) {
   const int radix = base == Base::kHexadecimal ? 16 : 10;
+  NumberReading reading;
   size_t i = 0;
   while (i < text.size() && IsSpace(text[i])) ++i;
   bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (radix == 16 && i + 1 < text.size() && text[i] == '0' && (text[i + 1] | 0x20) == 'x') i += 2;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    reading.sign = true;
+    negative = text[i++] == '-';
+  }
+  if (radix == 16 && i + 1 < text.size() && text[i] == '0' && (text[i + 1] | 0x20) == 'x') {
+    reading.prefix = true;
+    i += 2;
+  }
   uint64_t value = 0;
-  bool tooLarge = false;
-  for (; i < text.size() && DigitValue(text[i]) < radix; ++i) {
+  for (; i < text.size() && DigitValue(text[i]) < radix; ++i, ++reading.digits) {
     value = value * static_cast<uint64_t>(radix) + static_cast<uint64_t>(DigitValue(text[i]));
     if (value > UINT32_MAX) {
-      tooLarge = true;
+      reading.tooLarge = true;
       value = UINT32_MAX;
     }
   }
-  if (tooLarge) return UINT32_MAX;
-  const auto number = static_cast<uint32_t>(value);
-  return negative ? 0u - number : number;
+  reading.end = i;
+  if (reading.tooLarge) {
+    reading.value = UINT32_MAX;
+  } else {
+    const auto number = static_cast<uint32_t>(value);
+    reading.value = negative ? 0u - number : number;
+  }
+  return reading;
 }
 
 bool ConfigFileReader::Rewind() {
   position_ = 0;
   end_ = 0;
   atEnd_ = false;
+  lineNumber_ = 0;
   if (!file_->Rewind()) return false;
   // An editor's UTF-8 byte-order mark is no text of the first line: a ';' after it still makes
   // a comment. The first reads may be short, so they are gathered until the mark can be seen.
@@ -104,6 +120,13 @@ bool ConfigFileReader::Refill() {
 // could give a key another number than the file says (a name of 240 characters and then
 // "Frequency=12345" would read 1234), and its rest is never read as a line of its own.
 bool ConfigFileReader::ReadLine(std::string_view& line) {
+  if (!ReadRawLine(line)) return false;
+  ++lineNumber_;
+  if (observer_) observer_->OnLine(lineNumber_, line);
+  return true;
+}
+
+bool ConfigFileReader::ReadRawLine(std::string_view& line) {
   carried_.clear();
   size_t length = 0;             // characters of a line that spans reads, its end not counted
   bool carrying = false;         // the line began in an earlier read
@@ -113,6 +136,8 @@ bool ConfigFileReader::ReadLine(std::string_view& line) {
   const auto finish = [&](std::string_view ending) {
     carrying = false;
     if (length > kLineLength) {
+      ++lineNumber_;
+      if (observer_) observer_->OnLongLine(lineNumber_, length);
       length = 0;
       carried_.clear();
       return false;
@@ -172,11 +197,22 @@ int32_t ConfigFileReader::FindKey(std::string_view key) {
     // A line that names the key but gives it no value (no '=' after the name, or only blanks)
     // sets nothing: it is passed over, so a heading that names a key cannot hide its setting.
     const std::optional<std::string_view> value = SecondPiece(line);
-    if (!value || IsBlank(*value)) continue;
+    if (!value || IsBlank(*value)) {
+      if (observer_) observer_->OnKeyWithoutValue(lineNumber_, key);
+      continue;
+    }
     ValueText.assign(*value);
+    if (observer_) observer_->OnSetting(lineNumber_, key, line.find(key), *value);
     return kFound;
   }
   return kNotFound;
+}
+
+void ConfigFileReader::ReadAllLines() {
+  if (!file_ || !Rewind()) return;
+  std::string_view line;
+  while (ReadLine(line)) {
+  }
 }
 
 bool ConfigFileReader::ReadValue(std::string_view key, Base base) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "loader/touch/ConfigFileObserver.h"
 #include "platform/Files.h"
 
 namespace loader {
@@ -46,6 +47,22 @@ class ConfigFileReader {
   // modulo 2^32; a number too large for 32 bits gives 4294967295; no digits give 0.
   static uint32_t ParseNumber(std::string_view text, Base base);
 
+  // How ParseNumber read a text, for tools that explain it.
+  struct NumberReading {
+    uint32_t value = 0;
+    bool sign = false;      // a '+' or '-' was taken
+    bool prefix = false;    // a hexadecimal 0x was taken
+    bool tooLarge = false;  // the digits passed 32 bits
+    size_t digits = 0;      // how many digits were taken
+    size_t end = 0;         // where reading stopped
+  };
+  static NumberReading ReadNumber(std::string_view text, Base base);
+
+  // Tells `observer` (null: nobody) what the reader sees from now on.
+  void Observe(ConfigFileObserver* observer) { observer_ = observer; }
+  // Reads every line from the start, for the observer.
+  void ReadAllLines();
+
   int32_t Status = kNotOpen;
   std::string ValueText;  // of the last lookup that found its key
   uint32_t Value = 0;
@@ -55,6 +72,7 @@ class ConfigFileReader {
   bool Refill();
   // The next line, its end included where it has one; false at the end of the file.
   bool ReadLine(std::string_view& line);
+  bool ReadRawLine(std::string_view& line);
 
   std::unique_ptr<platform::InputFile> file_;
   std::vector<char> buffer_;
@@ -62,6 +80,8 @@ class ConfigFileReader {
   size_t end_ = 0;
   bool atEnd_ = false;
   std::string carried_;  // a line that spans two reads
+  size_t lineNumber_ = 0;
+  ConfigFileObserver* observer_ = nullptr;
 };
 
 }  // namespace loader

@@ -44,10 +44,6 @@ class TouchScreenTable {
   int32_t ScreenFromTouchPoint(int32_t x, DisplayRecord display) const;
 
  private:
-  // The calibration keys' prefix for the screen's size and interface, e.g. "15USB"; empty when
-  // either was not identified.
-  static std::string CalibrationPrefix(uint32_t hardwareFlags);
-
   platform::TouchDriver& driver_;
   platform::Desktop& desktop_;
   platform::Files& files_;
