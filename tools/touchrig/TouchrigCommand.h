@@ -20,6 +20,7 @@ class TouchrigCommand {
       "usage: touchrig pelmar|kestrum|video RIG.json [--args \"TEXT\"] [--result OUT.json] "
       "[--picture OUT.svg] [--quiet]\n"
       "       touchrig lint TOUCHCFG.TXT...\n"
+      "       touchrig preview --config NEW.TXT [--result OUT.json] RIG.json|FOLDER...\n"
       "       touchrig --help";
 
   // `args` without the command's own name.
