@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "loader/touch/ConfigFileReader.h"
+#include "tests/common/MemoryFiles.h"
 #include "tests/loader/PelmarRun.h"
 
 namespace {
@@ -163,42 +161,6 @@ TEST_F(ReaderTest, AnOverLongLastLineIsSkippedToo) {
   EXPECT_EQ(file.Value, 7u);
 }
 
-// Reads the file a few bytes at a time, so that every line end and the byte-order mark straddle
-// two reads somewhere.
-class ShortReads : public platform::Files {
- public:
-  ShortReads(std::string content, size_t readSize)
-      : content_(std::move(content)), readSize_(readSize) {}
-  std::unique_ptr<platform::InputFile> OpenForReading(const std::string&) override {
-    class File : public platform::InputFile {
-     public:
-      File(const std::string& content, size_t readSize) : content_(content), readSize_(readSize) {}
-      size_t Read(char* buffer, size_t size) override {
-        const size_t n = std::min({size, readSize_, content_.size() - position_});
-        std::memcpy(buffer, content_.data() + position_, n);
-        position_ += n;
-        return n;
-      }
-      bool Rewind() override {
-        position_ = 0;
-        return true;
-      }
-
-     private:
-      const std::string& content_;
-      size_t readSize_;
-      size_t position_ = 0;
-    };
-    return std::make_unique<File>(content_, readSize_);
-  }
-  bool CreateEmpty(const std::string&) override { return false; }
-  bool Remove(const std::string&) override { return false; }
-
- private:
-  std::string content_;
-  size_t readSize_;
-};
-
 struct EndingCase {
   std::string name;
   std::string content;
@@ -215,7 +177,8 @@ class LineEndTest : public testing::TestWithParam<EndingCase> {};
 TEST_P(LineEndTest, EveryEditorsFileReadsAlike) {
   const EndingCase& c = GetParam();
   for (size_t readSize : {size_t{1}, size_t{2}, size_t{3}, size_t{64 * 1024}}) {
-    ShortReads files(c.content, readSize);
+    // Every line end and the byte-order mark straddle two reads somewhere.
+    testing_support::MemoryFiles files(c.content, readSize);
     ConfigFileReader file(files, "C:\\TOUCHCFG.TXT");
     for (auto [key, expected] : {std::pair{"Frequency", c.frequency}, {"Duration", c.duration}}) {
       const bool found = file.ReadValue(key, Base::kDecimal);
