@@ -9,12 +9,12 @@
 #include <sstream>
 #include <thread>
 
-#include "loader/touch/ConfigFileReader.h"
 #include "loader/touch/ConfigKeys.h"
 #include "loader/touch/HardwareType.h"
 #include "sim/SimFiles.h"
 #include "sim/driver/DriverStateJson.h"
 #include "sim/driver/RigError.h"
+#include "tools/touchrig/ConfigLint.h"
 #include "tools/touchrig/ProgramRun.h"
 #include "tools/touchrig/RigLoader.h"
 #include "tools/touchrig/TemporaryFolder.h"
@@ -74,6 +74,14 @@ std::vector<std::string> RigFiles(const std::vector<std::string>& given) {
 }
 
 }  // namespace
+
+RolloutPreview::RolloutPreview(std::string newConfig) : newConfig_(std::move(newConfig)) {
+  TemporaryFolder folder;
+  sim::SimFiles files(folder.path());
+  files.WriteFile("C:\\NEW.TXT", newConfig_);
+  const ConfigLint lint(files, "C:\\NEW.TXT");
+  for (const auto& [key, setting] : lint.Settings()) newKeys_.insert(key);
+}
 
 Json RolloutPreview::LoadedScreens(const Rig& rig) {
   TemporaryFolder disk;
@@ -150,14 +158,10 @@ void RolloutPreview::CheckHarms(const Rig& rig, const Json& after, Site& site) c
         loader::HardwareType::InterfaceFlag(screens[i].diagnostics);
     const std::string prefix = loader::ConfigKeys::CalibrationPrefix(flags);
     if (prefix.empty()) continue;
-    TemporaryFolder folder;
-    sim::SimFiles files(folder.path());
-    files.WriteFile("C:\\NEW.TXT", newConfig_);
-    loader::ConfigFileReader reader(files, "C:\\NEW.TXT");
     std::string missing;
     for (std::string_view field : loader::ConfigKeys::kCalibrationFields) {
       const std::string key = prefix + std::string(field);
-      if (reader.FindKey(key) != loader::ConfigFileReader::kFound) missing += " " + key;
+      if (!newKeys_.contains(key)) missing += " " + key;
     }
     if (!missing.empty()) site.harms.push_back(name + "the file does not set" + missing);
   }

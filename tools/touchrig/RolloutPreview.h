@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ class RolloutPreview {
     std::vector<std::string> harms;
   };
 
-  explicit RolloutPreview(std::string newConfig) : newConfig_(std::move(newConfig)) {}
+  explicit RolloutPreview(std::string newConfig);
 
   Site PreviewSite(const std::string& rigFile) const;
   // Every site, on all cores; `progress` (may be null) gets a line that counts them.
@@ -49,6 +50,7 @@ class RolloutPreview {
   void CheckHarms(const Rig& rig, const nlohmann::ordered_json& after, Site& site) const;
 
   std::string newConfig_;
+  std::set<std::string> newKeys_;  // the keys the new file sets
 };
 
 }  // namespace touchrig
