@@ -86,6 +86,8 @@ void ConfigLint::Warn(size_t line, std::string text) {
 
 void ConfigLint::CheckLine(size_t number, const std::string& line) {
   if (line.front() == ';') return;
+  // The reader reads past blank lines and a byte-order mark and takes every line end alike, as
+  // the file looks in an editor, so they are not warned of; a NUL byte no editor shows is.
   if (line.find('\0') != std::string::npos) {
     Warn(number, "holds a NUL byte, which editors do not show; it is read as any other byte");
   }

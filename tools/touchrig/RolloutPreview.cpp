@@ -124,6 +124,8 @@ RolloutPreview::Site RolloutPreview::PreviewSite(const std::string& rigFile) con
   return site;
 }
 
+// A scale or boundary is only blamed on the new file where the new file changed it: what was
+// already wrong at a site is the site's, not the rollout's.
 void RolloutPreview::CheckHarms(const Rig& rig, const Json& after, Site& site) const {
   const auto changed = [&site](size_t screen, const std::string& field) {
     return std::any_of(site.changes.begin(), site.changes.end(),
