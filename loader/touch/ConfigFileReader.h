@@ -72,6 +72,7 @@ class ConfigFileReader {
   bool Refill();
   // The next line, its end included where it has one; false at the end of the file.
   bool ReadLine(std::string_view& line);
+  // The same, before the line is counted and shown to the observer.
   bool ReadRawLine(std::string_view& line);
 
   std::unique_ptr<platform::InputFile> file_;
