@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "loader/touch/ConfigFileReader.h"
+#include "loader/touch/ConfigKeys.h"
 #include "loader/touch/DisplayAlignment.h"
 #include "loader/touch/HardwareQuery.h"
 #include "loader/touch/HardwareType.h"
@@ -94,38 +95,38 @@ void TouchScreenTable::LoadScreenConfig(const std::string& configPath, int32_t i
   };
   const auto signedValue = [](uint32_t value) { return static_cast<int32_t>(value); };
 
-  read("Beeper Function", Base::kDecimal,
+  read(ConfigKeys::kBeeperFunction, Base::kDecimal,
        [&](uint32_t v) { record.Beep.Function = signedValue(v); });
-  read("Frequency", Base::kDecimal, [&](uint32_t v) { record.Beep.Frequency = signedValue(v); });
-  read("Duration", Base::kDecimal, [&](uint32_t v) { record.Beep.Duration = signedValue(v); });
-  read("Double Click Area", Base::kDecimal, [&](uint32_t v) {
+  read(ConfigKeys::kFrequency, Base::kDecimal,
+       [&](uint32_t v) { record.Beep.Frequency = signedValue(v); });
+  read(ConfigKeys::kDuration, Base::kDecimal,
+       [&](uint32_t v) { record.Beep.Duration = signedValue(v); });
+  read(ConfigKeys::kDoubleClickArea, Base::kDecimal, [&](uint32_t v) {
     record.DoubleClickHeight = signedValue(v);
     record.DoubleClickWidth = signedValue(v);
   });
-  read("Double Click Speed", Base::kDecimal, [&](uint32_t v) { record.DoubleClickTime = v; });
-  read("Touch Mode", Base::kDecimal,
+  read(ConfigKeys::kDoubleClickSpeed, Base::kDecimal,
+       [&](uint32_t v) { record.DoubleClickTime = v; });
+  read(ConfigKeys::kTouchMode, Base::kDecimal,
        [&](uint32_t v) { record.MouseMode = static_cast<uint16_t>(v & 0xFFFF); });
 
-  const std::string prefix = CalibrationPrefix(record.HardwareFlags);
+  const std::string prefix = ConfigKeys::CalibrationPrefix(record.HardwareFlags);
   if (prefix.empty()) return;
   halvo::Calibration& c = record.Calibration;
-  read(prefix + "_HALVODX", Base::kHexadecimal, [&](uint32_t v) { c.HalvoDx = signedValue(v); });
-  read(prefix + "_HALVODY", Base::kHexadecimal, [&](uint32_t v) { c.HalvoDy = signedValue(v); });
-  read(prefix + "_OFFSETX", Base::kHexadecimal, [&](uint32_t v) { c.OffsetX = signedValue(v); });
-  read(prefix + "_OFFSETY", Base::kHexadecimal, [&](uint32_t v) { c.OffsetY = signedValue(v); });
-  read(prefix + "_XYSWAP", Base::kHexadecimal, [&](uint32_t v) { c.XySwap = signedValue(v); });
+  read(prefix + std::string(ConfigKeys::kHalvoDx), Base::kHexadecimal,
+       [&](uint32_t v) { c.HalvoDx = signedValue(v); });
+  read(prefix + std::string(ConfigKeys::kHalvoDy), Base::kHexadecimal,
+       [&](uint32_t v) { c.HalvoDy = signedValue(v); });
+  read(prefix + std::string(ConfigKeys::kOffsetX), Base::kHexadecimal,
+       [&](uint32_t v) { c.OffsetX = signedValue(v); });
+  read(prefix + std::string(ConfigKeys::kOffsetY), Base::kHexadecimal,
+       [&](uint32_t v) { c.OffsetY = signedValue(v); });
+  read(prefix + std::string(ConfigKeys::kXySwap), Base::kHexadecimal,
+       [&](uint32_t v) { c.XySwap = signedValue(v); });
 
   const int32_t primary = displays_.PrimaryDisplayIndex();
   if (primary == -1) return;
   DisplayAlignment::AlignToPrimary(record, displays_.Record(primary));
-}
-
-std::string TouchScreenTable::CalibrationPrefix(uint32_t hardwareFlags) {
-  const std::string_view size = HardwareType(hardwareFlags).SizeCode();
-  if (size.empty()) return {};
-  if (hardwareFlags & kSerial) return std::string(size) + "SERIAL";
-  if (hardwareFlags & kUsb) return std::string(size) + "USB";
-  return {};
 }
 
 void TouchScreenTable::AlignScreenToDisplay(int32_t index, DisplayRecord display) {

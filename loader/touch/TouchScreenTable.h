@@ -50,9 +50,6 @@ class TouchScreenTable {
   int32_t ScreenFromTouchPoint(int32_t x, DisplayRecord display) const;
 
  private:
-  // The calibration keys' prefix for the screen's size and interface, e.g. "15USB"; empty when
-  // either was not identified.
-  static std::string CalibrationPrefix(uint32_t hardwareFlags);
   // Nothing is written for a screen whose boundary the driver did not give.
   bool WriteGivenBoundary(int32_t index, const halvo::Boundary& boundary);
 

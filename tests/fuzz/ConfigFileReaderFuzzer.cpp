@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "loader/touch/ConfigFileReader.h"
+#include "tests/common/MemoryFiles.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 namespace {
@@ -23,44 +24,11 @@ namespace {
 using loader::ConfigFileReader;
 using Base = ConfigFileReader::Base;
 using fuzz::Check;
+using testing_support::MemoryFiles;
 
 constexpr size_t kHeaderSize = 3;
 // The longest key taken from the file itself.
 constexpr size_t kOwnKeyLength = 32;
-
-class MemoryFile : public platform::InputFile {
- public:
-  MemoryFile(std::string_view content, size_t readSize) : content_(content), readSize_(readSize) {}
-  size_t Read(char* buffer, size_t size) override {
-    const size_t n = std::min({size, readSize_, content_.size() - position_});
-    std::memcpy(buffer, content_.data() + position_, n);
-    position_ += n;
-    return n;
-  }
-  bool Rewind() override {
-    position_ = 0;
-    return true;
-  }
-
- private:
-  std::string_view content_;
-  size_t readSize_;
-  size_t position_ = 0;
-};
-
-class MemoryFiles : public platform::Files {
- public:
-  MemoryFiles(std::string_view content, size_t readSize) : content_(content), readSize_(readSize) {}
-  std::unique_ptr<platform::InputFile> OpenForReading(const std::string&) override {
-    return std::make_unique<MemoryFile>(content_, readSize_);
-  }
-  bool CreateEmpty(const std::string&) override { return false; }
-  bool Remove(const std::string&) override { return false; }
-
- private:
-  std::string_view content_;
-  size_t readSize_;
-};
 
 // The load's keys, and a few that are parts of a line's syntax.
 std::vector<std::string> Keys() {
@@ -112,6 +80,9 @@ std::string CheckLookup(ConfigFileReader& reader, std::string_view content, std:
   Check(text.find('=') == std::string::npos, "a value holds no '='");
   const size_t feed = text.find('\n');
   Check(feed == std::string::npos || feed + 1 == text.size(), "a value ends at its line feed");
+  const size_t ret = text.find('\r');
+  Check(ret == std::string::npos || ret + 1 == text.size() || text.substr(ret) == "\r\n",
+        "a carriage return ends the value's line");
   Check(content.find(std::string_view(text).substr(0, feed)) != std::string_view::npos,
         "a value is text of the file");
   return text;

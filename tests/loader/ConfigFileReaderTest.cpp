@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "loader/touch/ConfigFileReader.h"
+#include "tests/common/MemoryFiles.h"
 #include "tests/loader/PelmarRun.h"
 
 namespace {
@@ -94,12 +96,12 @@ TEST_F(ReaderTest, LinesAcrossReadBlocksReadWhole) {
 
 struct LengthCase {
   size_t length;       // characters before the line feed, a carriage return included
-  std::string ending;  // what ends the setting: "\n" or "\r\n"
+  std::string ending;  // what ends the setting: "\n", "\r\n" or "\r"
   bool read;           // whether the line is read, or skipped whole
 };
 
 void PrintTo(const LengthCase& c, std::ostream* os) {
-  *os << c.length << (c.ending == "\n" ? " LF" : " CRLF");
+  *os << c.length << (c.ending == "\n" ? " LF" : c.ending == "\r" ? " CR" : " CRLF");
 }
 
 class LineLengthTest : public ReaderTest, public testing::WithParamInterface<LengthCase> {};
@@ -122,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, LineLengthTest,
                                          LengthCase{255, "\n", false},
                                          LengthCase{254, "\r\n", true},
                                          LengthCase{255, "\r\n", false},
+                                         LengthCase{254, "\r", true}, LengthCase{255, "\r", false},
                                          LengthCase{1000, "\n", false}));
 
 // Long lines that span two reads: the longest line still reads whole; a longer one is skipped to
@@ -157,6 +160,54 @@ TEST_F(ReaderTest, AnOverLongLastLineIsSkippedToo) {
   ASSERT_TRUE(file.ReadValue("Frequency", Base::kDecimal));
   EXPECT_EQ(file.Value, 7u);
 }
+
+struct EndingCase {
+  std::string name;
+  std::string content;
+  std::optional<uint32_t> frequency;  // none: not found
+  std::optional<uint32_t> duration;
+};
+
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
+
+class LineEndTest : public testing::TestWithParam<EndingCase> {};
+
+// Editors end lines with LF, CR LF or a lone CR, and some start the file with a byte-order mark;
+// the file reads the same whichever, however the reads cut it.
+TEST_P(LineEndTest, EveryEditorsFileReadsAlike) {
+  const EndingCase& c = GetParam();
+  for (size_t readSize : {size_t{1}, size_t{2}, size_t{3}, size_t{64 * 1024}}) {
+    // Every line end and the byte-order mark straddle two reads somewhere.
+    testing_support::MemoryFiles files(c.content, readSize);
+    ConfigFileReader file(files, "C:\\TOUCHCFG.TXT");
+    for (auto [key, expected] : {std::pair{"Frequency", c.frequency}, {"Duration", c.duration}}) {
+      const bool found = file.ReadValue(key, Base::kDecimal);
+      EXPECT_EQ(found ? std::optional(file.Value) : std::nullopt, expected)
+          << key << ", reads of " << readSize;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LineEndTest,
+    testing::Values(
+        EndingCase{"LineFeeds", "Frequency=5\nDuration=7\n", 5, 7},
+        EndingCase{"ReturnsAndLineFeeds", "Frequency=5\r\nDuration=7\r\n", 5, 7},
+        EndingCase{"LoneReturns", "Frequency=5\rDuration=7\r", 5, 7},
+        EndingCase{"LoneReturnsWithoutLastEnd", "Duration=7\rFrequency=5", 5, 7},
+        EndingCase{"MixedEnds", "Frequency=5\rDuration=7\r\nBeeper Function=1\n", 5, 7},
+        EndingCase{"ReturnBeforeReturnLineFeed", "Frequency=5\r\r\nDuration=7\r", 5, 7},
+        EndingCase{"BlankLoneReturnLines", "\r\r;Duration=1\rFrequency=5\r\rDuration=7", 5, 7},
+        EndingCase{"CommentAfterLoneReturn", "Frequency=5\r;Duration=1\r", 5, std::nullopt},
+        EndingCase{"ByteOrderMarkBeforeComment",
+                   "\xEF\xBB\xBF;Frequency=1\r\nFrequency=5\r\nDuration=7\r\n", 5, 7},
+        EndingCase{"ByteOrderMarkBeforeSetting",
+                   "\xEF\xBB\xBF"
+                   "Frequency=5\nDuration=7",
+                   5, 7},
+        EndingCase{"ByteOrderMarkAlone", "\xEF\xBB\xBF", std::nullopt, std::nullopt},
+        EndingCase{"PartOfAMark", "\xEF\xBB;Frequency=1\nFrequency=5", 1, std::nullopt},
+        EndingCase{"MarkOnlyAtTheStart", "Duration=7\n\xEF\xBB\xBF;Frequency=5\n", 5, 7}));
 
 TEST_F(ReaderTest, EveryLookupSeesTheFileAsItIsNow) {
   Write("Frequency=1\r\n");

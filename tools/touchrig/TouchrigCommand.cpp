@@ -5,10 +5,12 @@
 #include <optional>
 
 #include "sim/driver/RigError.h"
+#include "tools/touchrig/ConfigLint.h"
 #include "tools/touchrig/DesktopPicture.h"
 #include "tools/touchrig/ProgramRun.h"
 #include "tools/touchrig/ResultJson.h"
 #include "tools/touchrig/RigLoader.h"
+#include "tools/touchrig/RolloutPreview.h"
 #include "tools/touchrig/TemporaryFolder.h"
 #include "tools/touchrig/Transcript.h"
 
@@ -53,6 +55,12 @@ bool TouchrigCommand::Parse(const std::vector<std::string>& args, Options& optio
 
 int TouchrigCommand::Run(const std::vector<std::string>& args, std::ostream& out,
                          std::ostream& err) {
+  if (!args.empty() && args[0] == "lint" && args.size() > 1) {
+    return ConfigLint::Main({args.begin() + 1, args.end()}, out, err);
+  }
+  if (!args.empty() && args[0] == "preview") {
+    return RolloutPreview::Main({args.begin() + 1, args.end()}, out, err);
+  }
   Options options;
   if (!Parse(args, options)) {
     err << kUsage << "\n";

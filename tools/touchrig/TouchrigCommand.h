@@ -19,6 +19,8 @@ class TouchrigCommand {
   static constexpr const char* kUsage =
       "usage: touchrig pelmar|kestrum|video RIG.json [--args \"TEXT\"] [--result OUT.json] "
       "[--picture OUT.svg] [--quiet]\n"
+      "       touchrig lint TOUCHCFG.TXT...\n"
+      "       touchrig preview --config NEW.TXT [--result OUT.json] RIG.json|FOLDER...\n"
       "       touchrig --help";
 
   // `args` without the command's own name.
