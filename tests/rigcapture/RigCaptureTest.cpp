@@ -202,7 +202,8 @@ TEST(RigCaptureTest, AFailingDriverReadIsAFaultAndItsBlockIsAbsent) {
   EXPECT_EQ(captured.rig["_problems"], Json(captured.problems));
 }
 
-// Pelmar's load on a rig, every screen mounted on its own display and touched when prompted.
+// Pelmar's load on a rig, every screen mounted on its own display and touched when prompted;
+// the result, with the driver calls made under "_calls".
 Json PelmarOn(Json rig) {
   Json& driver = rig["driver"];
   for (size_t i = 0; driver.contains("screens") && i < driver["screens"].size(); ++i) {
@@ -214,19 +215,33 @@ Json PelmarOn(Json rig) {
   touchrig::ProgramRun run(touchrig::RigLoader::FromJson(rig), sim::ProgramSetup::Kind::kPelmar, "",
                            disk.path());
   const touchrig::RunOutcome outcome = run.Run();
-  return Json::parse(touchrig::ResultJson::Build(run.computer(), outcome).dump());
+  Json result = Json::parse(touchrig::ResultJson::Build(run.computer(), outcome).dump());
+  // What reached the driver, in order, as the transcript shows it.
+  for (const sim::DriverCall& call : run.computer().touchDriver().Calls()) {
+    result["_calls"].push_back(call.operation + " " + std::to_string(call.screen));
+  }
+  return result;
 }
 
 TEST(RigCaptureTest, AFaultySiteReplaysFromItsCaptureAsItRunsItself) {
   const Json site = FaultySite();
   const Json onSite = PelmarOn(site);
   const Json onCapture = PelmarOn(CaptureOf(site).rig);
-  EXPECT_EQ(onCapture["screens"], onSite["screens"]);
+  // The blocks no read reaches are unknown to the capture, and stay so.
+  const auto readable = [&site](const Json& screens) {
+    const nlohmann::ordered_json ordered = nlohmann::ordered_json::parse(screens.dump());
+    return Json::parse(
+        RigCapture::Readable(ordered, touchrig::RigLoader::FromJson(site).computer.driver.faults)
+            .dump());
+  };
+  EXPECT_EQ(readable(onCapture["screens"]), readable(onSite["screens"]));
+  EXPECT_NE(readable(onSite["screens"]), onSite["screens"]);
   EXPECT_EQ(onCapture["events"], onSite["events"]);
+  EXPECT_EQ(onCapture["_calls"], onSite["_calls"]);
   // The faults made a difference, or the comparison shows nothing.
   Json healthy = site;
   healthy["driver"].erase("faults");
-  EXPECT_NE(PelmarOn(healthy)["screens"], onSite["screens"]);
+  EXPECT_NE(readable(PelmarOn(healthy)["screens"]), readable(onSite["screens"]));
 }
 
 TEST(RigCaptureTest, ADriverThatCannotBeLoadedIsNotInstalledAndTheRestIsCaptured) {

@@ -33,6 +33,7 @@
 #include "tests/wine/PelmarPaths.h"
 #include "tests/wine/ProcessList.h"
 #include "tests/wine/PromptedRun.h"
+#include "tools/rigcapture/RigCapture.h"
 
 namespace wine_tests {
 namespace {
@@ -478,7 +479,10 @@ void RigReplayTest::ExpectPelmarEndsAlike() {
   // Every field of every screen, as the driver holds it (a capture misses what it cannot read).
   const std::optional<sim::DriverSetup> driverAfter = driver::StateFile(driverState_).Load();
   ASSERT_TRUE(driverAfter.has_value());
-  EXPECT_EQ((*result)["screens"], sim::DriverStateJson::WriteScreens(driverAfter->screens));
+  // What no read reaches (a block whose read fails) is unknown to the capture, and stays so.
+  EXPECT_EQ(rigcapture::RigCapture::Readable((*result)["screens"], site_.faults),
+            rigcapture::RigCapture::Readable(
+                sim::DriverStateJson::WriteScreens(driverAfter->screens), site_.faults));
   EXPECT_EQ((*result)["double_click"], (*after.rig)["double_click"]);
   Json filesAfter = (*captured.rig)["files"];
   filesAfter[kMarker] = "";

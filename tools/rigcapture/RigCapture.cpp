@@ -232,17 +232,15 @@ nlohmann::ordered_json RigCapture::Driver() {
   nlohmann::ordered_json json = nlohmann::ordered_json::object();
   json["_library"] = libraries_.description;
   json.update(sim::DriverStateJson::Write(setup));
-  for (size_t j = 0; j < setup.screens.size(); ++j) {
-    json["screens"][j] = ScreenAsRead(json["screens"][j], static_cast<int32_t>(j), driver);
-  }
+  // A block whose read failed is absent: the replay's driver fails the same read.
+  json["screens"] = Readable(json["screens"], setup.faults);
+  for (nlohmann::ordered_json& screen : json["screens"]) screen = WithMountedOnComment(screen);
   return json;
 }
 
-nlohmann::ordered_json RigCapture::ScreenAsRead(const nlohmann::ordered_json& written,
-                                                int32_t screen,
-                                                const RecordingTouchDriver& driver) {
+nlohmann::ordered_json RigCapture::Readable(nlohmann::ordered_json screens,
+                                            const std::vector<sim::DriverFault>& faults) {
   namespace op = sim::driver_operation;
-  // A block whose read failed is absent: the replay's driver fails the same read.
   const std::array<std::pair<const char*, const char*>, 6> kBlocks = {{
       {op::kGetTouchBoundary, "boundary"},
       {op::kGetBeep, "beep"},
@@ -251,11 +249,15 @@ nlohmann::ordered_json RigCapture::ScreenAsRead(const nlohmann::ordered_json& wr
       {op::kGetRightClickOnHold, "right_click_on_hold"},
       {op::kGetCalibrationData, "calibration"},
   }};
-  nlohmann::ordered_json read = WithMountedOnComment(written);
-  for (const auto& [call, key] : kBlocks) {
-    if (driver.Failed(call, screen)) read.erase(key);
+  for (const sim::DriverFault& fault : faults) {
+    for (const auto& [call, key] : kBlocks) {
+      if (fault.call != call) continue;
+      for (size_t j = 0; j < screens.size(); ++j) {
+        if (!fault.screen || static_cast<size_t>(*fault.screen) == j) screens[j].erase(key);
+      }
+    }
   }
-  return read;
+  return screens;
 }
 
 nlohmann::ordered_json RigCapture::DoubleClick() {

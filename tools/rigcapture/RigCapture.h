@@ -54,6 +54,11 @@ class RigCapture {
   // not UTF-8 written as U+FFFD.
   static std::string Text(const nlohmann::ordered_json& rig);
 
+  // The screens' blocks (as a rig or a result writes them) that can be read, those whose read
+  // fails left out: what nobody can read of a driver is no part of what a run can show.
+  static nlohmann::ordered_json Readable(nlohmann::ordered_json screens,
+                                         const std::vector<sim::DriverFault>& faults);
+
   // The rig's path from the program's argument text: the text without surrounding blanks and
   // quotes, or "rig.json" when it is empty.
   static std::string OutputPath(const std::string& argumentText);
@@ -64,9 +69,6 @@ class RigCapture {
   nlohmann::ordered_json Displays();
   nlohmann::ordered_json Driver();
   nlohmann::ordered_json DriverNotLoaded();
-  // The screen's blocks as read, those whose read failed left out.
-  static nlohmann::ordered_json ScreenAsRead(const nlohmann::ordered_json& written, int32_t screen,
-                                             const RecordingTouchDriver& driver);
   nlohmann::ordered_json DoubleClick();
   nlohmann::ordered_json Files(const std::string& programFiles);
   nlohmann::ordered_json Registry();
