@@ -285,6 +285,10 @@ class RigReplayTest : public ::testing::Test {
   std::string Stick(const std::string& name) {
     const std::string folder = work_ + "\\" + name;
     CreateDirectoryA(folder.c_str(), nullptr);
+    // What an earlier run left there.
+    for (const char* file : {"\\rig.json", "\\a.json", "\\b.json"}) {
+      DeleteFileA((folder + file).c_str());
+    }
     EXPECT_TRUE(CopyFileA(WindowsPath(RIGCAPTURE_EXE).c_str(),
                           (folder + "\\RigCapture.exe").c_str(), FALSE));
     return folder;
