@@ -44,8 +44,9 @@ while read -r entry; do
   subsystem=gui driver=no-driver
   case "$name" in
     Pelmar.exe) driver="driver=$defs" ;;
-    # The support tool runs from a command prompt.
-    RigCapture.exe) subsystem=console driver="driver=$defs" ;;
+    # The support tool runs from a command prompt, and loads the driver at run time so that it
+    # starts where the driver is missing.
+    RigCapture.exe) subsystem=console ;;
   esac
   "$here/check-image.sh" "$triplet" "$arch" "$work/deploy/$entry" "$subsystem" stripped \
     under=1048576 "version=$name:$version" "$driver"

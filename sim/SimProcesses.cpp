@@ -67,7 +67,8 @@ SimProcesses::SimProcesses(Clock& clock, EventLog& events, SimFiles& disk, SimRe
       programFiles_(setup.program_files),
       windowsFolder_(setup.windows_folder),
       searchPath_(setup.search_path),
-      snapshotFails_(setup.snapshot_fails) {
+      snapshotFails_(setup.snapshot_fails),
+      driverInstalled_(setup.driver.installed) {
   for (const auto& [path, program] : setup.programs)
     programs_[common::UpperAscii(path)] = {path, program};
   for (const std::string& path : setup.processes) {
@@ -148,15 +149,14 @@ std::optional<platform::StartedProcess> SimProcesses::Start(
   const std::string cwd = currentDirectory.value_or(disk_.CurrentDirectory());
   // CreateProcessA also fails for a current directory that does not exist.
   if (!path || (currentDirectory && !disk_.IsFolder(*currentDirectory))) {
-    Event failed;
-    failed.what = "start_failed";
-    failed.command_line = commandLine;
-    failed.cwd = cwd;
-    failed.wait = wait;
-    events_.Record(std::move(failed));
+    StartFailed(commandLine, cwd, wait, std::nullopt);
     return std::nullopt;
   }
   const ProgramSetup program = *ProgramAt(*path);
+  if (std::optional<std::string> missing = MissingLibrary(program.kind)) {
+    StartFailed(commandLine, cwd, wait, std::move(missing));
+    return std::nullopt;
+  }
   Process& process =
       Add(*path, program,
           program.IsSuiteProgram() ? Process::State::kPending : Process::State::kRunning);
@@ -175,6 +175,24 @@ std::optional<platform::StartedProcess> SimProcesses::Start(
   const platform::StartedProcess handles{NewHandle(id), NewHandle(id), id, id + 2};
   if (wait) Wait(handles.process, platform::kWaitForever);
   return handles;
+}
+
+std::optional<std::string> SimProcesses::MissingLibrary(Kind kind) const {
+  if (kind != Kind::kPelmar || driverInstalled_) return std::nullopt;
+  return std::string(
+      "The code execution cannot proceed because HalvoPubIf.dll was not found. Reinstalling the "
+      "program may fix this problem.");
+}
+
+void SimProcesses::StartFailed(const std::string& commandLine, const std::string& cwd, bool wait,
+                               std::optional<std::string> message) {
+  Event failed;
+  failed.what = "start_failed";
+  failed.command_line = commandLine;
+  failed.cwd = cwd;
+  failed.wait = wait;
+  failed.text = std::move(message);
+  events_.Record(std::move(failed));
 }
 
 void SimProcesses::RunSetup(Process& process) {
@@ -228,8 +246,13 @@ int SimProcesses::RunMain(const std::string& modulePath, Kind kind) {
   if (!disk_.Exists(modulePath)) disk_.WriteFile(modulePath, "simulated program\r\n");
   ProgramSetup program;
   program.kind = kind;
+  const std::string commandLine = "\"" + modulePath + "\" " + mainShell_->ArgumentText();
+  if (std::optional<std::string> missing = MissingLibrary(kind)) {
+    StartFailed(commandLine, disk_.CurrentDirectory(), false, std::move(missing));
+    return static_cast<int>(kDllNotFound);
+  }
   Process& main = Add(modulePath, program, Process::State::kPending);
-  main.command_line = "\"" + modulePath + "\" " + mainShell_->ArgumentText();
+  main.command_line = commandLine;
   main.cwd = disk_.CurrentDirectory();
   Execute(main, *mainShell_);
   RunPending();

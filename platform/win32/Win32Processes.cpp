@@ -48,6 +48,9 @@ std::optional<std::vector<ProcessEntry>> Win32Processes::Snapshot() {
 }
 
 ProcessHandle Win32Processes::Open(uint32_t processId) {
+  if (rights_ == OpenRights::kQueryOnly) {
+    return FromHandle(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+  }
   // SYNCHRONIZE as well, so that the holder can wait a moment for a termination to take effect.
   return FromHandle(
       OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, processId));

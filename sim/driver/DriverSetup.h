@@ -34,6 +34,8 @@ struct DriverSetup {
   int32_t screen_info_result = 0;
   std::vector<ScreenSetup> screens;
   std::vector<DriverFault> faults;
+  // False: the driver's libraries are not on the computer at all; nothing else applies.
+  bool installed = true;
 };
 
 }  // namespace sim

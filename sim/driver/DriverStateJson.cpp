@@ -94,7 +94,8 @@ nlohmann::ordered_json WriteWords(const int32_t (&words)[N]) {
 }  // namespace
 
 DriverSetup DriverStateJson::Read(const RigValue& driver) {
-  driver.ExpectKeys({"screen_info_result", "screens", "faults"});
+  if (std::optional<DriverSetup> absent = ReadNotInstalled(driver)) return *absent;
+  driver.ExpectKeys({"installed", "screen_info_result", "screens", "faults"});
   DriverSetup setup;
   if (auto result = driver.Find("screen_info_result")) {
     setup.screen_info_result = result->Int<int32_t>();
@@ -107,6 +108,16 @@ DriverSetup DriverStateJson::Read(const RigValue& driver) {
       setup.faults.push_back(ReadFault(fault, setup.screens.size()));
     }
   }
+  return setup;
+}
+
+std::optional<DriverSetup> DriverStateJson::ReadNotInstalled(const RigValue& driver) {
+  const std::optional<RigValue> installed = driver.Find("installed");
+  if (!installed || installed->Bool()) return std::nullopt;
+  // A driver that is not there has no screens, result or faults to speak of.
+  driver.ExpectKeys({"installed"});
+  DriverSetup setup;
+  setup.installed = false;
   return setup;
 }
 
@@ -166,6 +177,10 @@ ScreenSetup DriverStateJson::ReadScreen(const RigValue& screen) {
 
 nlohmann::ordered_json DriverStateJson::Write(const DriverSetup& setup) {
   nlohmann::ordered_json driver = nlohmann::ordered_json::object();
+  if (!setup.installed) {
+    driver["installed"] = false;
+    return driver;
+  }
   driver["screen_info_result"] = setup.screen_info_result;
   nlohmann::ordered_json screens = nlohmann::ordered_json::array();
   for (const ScreenSetup& screen : setup.screens) screens.push_back(WriteScreen(screen, true));

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <vector>
 
 #include "sim/driver/DriverSetup.h"
@@ -22,6 +23,8 @@ class DriverStateJson {
   static nlohmann::ordered_json WriteScreens(const std::vector<ScreenSetup>& screens);
 
  private:
+  // The setup of a driver the rig says is not installed; nothing when it is.
+  static std::optional<DriverSetup> ReadNotInstalled(const RigValue& driver);
   static ScreenSetup ReadScreen(const RigValue& screen);
   static DriverFault ReadFault(const RigValue& fault, size_t screens);
   static nlohmann::ordered_json WriteScreen(const ScreenSetup& screen, bool with_hardware);

@@ -116,6 +116,16 @@ TEST(DriverStateJson, WrittenStateReadsBackUnchanged) {
   EXPECT_EQ(back.faults, setup.faults);
 }
 
+TEST(DriverStateJson, ADriverNotInstalledIsWrittenAsSuchAndReadsBack) {
+  DriverSetup absent;
+  absent.installed = false;
+  const nlohmann::ordered_json written = DriverStateJson::Write(absent);
+  EXPECT_EQ(written, nlohmann::ordered_json({{"installed", false}}));
+  EXPECT_FALSE(ReadText(written.dump()).installed);
+  EXPECT_TRUE(ReadText(R"({"installed": true, "screens": [{}]})").installed);
+  EXPECT_TRUE(ReadText("{}").installed);
+}
+
 TEST(DriverStateJson, ResultScreensNameEveryFieldInBlockOrder) {
   ScreenSetup s;
   s.calibration.HalvoDx = 4000;
@@ -172,6 +182,10 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, DriverStateJsonErrorTest,
     ::testing::Values(
         BadDriver{R"([])", "/driver", "expected an object"},
+        BadDriver{R"({"installed": false, "screens": []})", "/driver/screens", "unknown key"},
+        BadDriver{R"({"screen_info_result": 0, "installed": false})", "/driver/screen_info_result",
+                  "unknown key"},
+        BadDriver{R"({"installed": 0})", "/driver/installed", "expected true or false"},
         BadDriver{R"({"screen_info_result": "0"})", "/driver/screen_info_result",
                   "expected an integer, got a string"},
         BadDriver{R"({"screen_info_result": 2147483648})", "/driver/screen_info_result",

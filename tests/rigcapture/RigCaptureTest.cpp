@@ -10,6 +10,8 @@
 #include "sim/driver/DriverStateJson.h"
 #include "tests/rigcapture/RigComments.h"
 #include "tools/rigcapture/RigCapture.h"
+#include "tools/touchrig/ProgramRun.h"
+#include "tools/touchrig/ResultJson.h"
 #include "tools/touchrig/RigLoader.h"
 #include "tools/touchrig/TemporaryFolder.h"
 
@@ -40,12 +42,12 @@ struct Captured {
   std::vector<std::string> problems;
 };
 
-Captured CaptureOf(const Json& rigJson) {
+Captured CaptureOf(const Json& rigJson, DriverLibraries libraries = {}) {
   touchrig::Rig rig = touchrig::RigLoader::FromJson(rigJson);
   touchrig::TemporaryFolder disk;
   rig.computer.disk_root = disk.path();
   sim::Computer computer(rig.computer);
-  RigCapture capture(computer.platform());
+  RigCapture capture(computer.platform(), libraries);
   const std::string text = RigCapture::Text(capture.Capture());
   return {Json::parse(text), capture.Problems()};
 }
@@ -136,6 +138,126 @@ TEST(RigCaptureTest, TheOutputPathComesFromTheArgumentText) {
       {"  \"C:\\Site Visits\\till 3.json\"  ", "C:\\Site Visits\\till 3.json"},
       {"\"\"", "rig.json"}};
   for (const auto& [text, path] : cases) EXPECT_EQ(RigCapture::OutputPath(text), path) << text;
+}
+
+TEST(RigCaptureTest, TheArgumentTextAsksForACaptureTheUsageOrNothing) {
+  using Kind = RigCapture::Command::Kind;
+  const struct {
+    const char* text;
+    Kind kind;
+    const char* output;
+  } cases[] = {{"/?", Kind::kUsage, ""},
+               {" -h ", Kind::kUsage, ""},
+               {"\"/?\"", Kind::kUsage, ""},
+               {"a.json b.json", Kind::kRefused, ""},
+               {"/? a.json", Kind::kRefused, ""},
+               {"C:\\Site Visits\\a.json", Kind::kRefused, ""},
+               {"\"C:\\Site Visits\\a.json\"", Kind::kCapture, "C:\\Site Visits\\a.json"},
+               {"-hx", Kind::kCapture, "-hx"},
+               {"", Kind::kCapture, "rig.json"}};
+  for (const auto& c : cases) {
+    const RigCapture::Command command = RigCapture::Parse(c.text);
+    EXPECT_EQ(command.kind, c.kind) << c.text;
+    EXPECT_EQ(command.output, c.output) << c.text;
+  }
+}
+
+// A site whose driver fails some reads: the first screen's size query and calibration, the
+// second screen's beep.
+Json FaultySite() {
+  return {{"displays",
+           {{{"device", "\\\\.\\DISPLAY1"}, {"rect", {0, 0, 1024, 768}}, {"flags", 1}},
+            {{"device", "\\\\.\\DISPLAY2"}, {"rect", {1024, 0, 2048, 768}}, {"flags", 0}}}},
+          {"driver",
+           {{"screens", {Screen(1, {48, 36}, 1, 1), Screen(2, {39, 30}, 1, 2)}},
+            {"faults",
+             {{{"call", "HalvoIF_SendTouchsetCommand"}, {"status", 9}, {"screen", 0}},
+              {{"call", "HalvoGetCalibrationData"}, {"status", 3}, {"screen", 0}},
+              {{"call", "HalvoGetBeep"}, {"status", 5}, {"screen", 1}}}}}},
+          {"files", {{kConfig, "Frequency=880\r\n15USB_HALVODX=2A00\r\n"}}}};
+}
+
+TEST(RigCaptureTest, AFailingDriverReadIsAFaultAndItsBlockIsAbsent) {
+  const Captured captured = CaptureOf(FaultySite());
+  const Json& driver = captured.rig["driver"];
+  EXPECT_EQ(driver["faults"],
+            Json::parse(R"([{"call": "HalvoIF_SendTouchsetCommand", "status": 9, "screen": 0,
+                             "from": 1},
+                            {"call": "HalvoGetCalibrationData", "status": 3, "screen": 0,
+                             "from": 1},
+                            {"call": "HalvoGetBeep", "status": 5, "screen": 1, "from": 1}])"));
+  EXPECT_FALSE(driver["screens"][0].contains("calibration"));
+  EXPECT_TRUE(driver["screens"][0].contains("beep"));
+  EXPECT_FALSE(driver["screens"][1].contains("beep"));
+  EXPECT_TRUE(driver["screens"][1].contains("calibration"));
+  EXPECT_TRUE(driver["screens"][0]["size_answer"].is_null()) << "no query reached the screen";
+  EXPECT_EQ(captured.problems,
+            (std::vector<std::string>{
+                "HalvoIF_SendTouchsetCommand failed for screen 0 with status 9; it is recorded "
+                "as a driver fault",
+                "HalvoGetCalibrationData failed for screen 0 with status 3; it is recorded as a "
+                "driver fault",
+                "HalvoGetBeep failed for screen 1 with status 5; it is recorded as a driver "
+                "fault"}));
+  EXPECT_EQ(captured.rig["_problems"], Json(captured.problems));
+}
+
+// Pelmar's load on a rig, every screen mounted on its own display and touched when prompted;
+// the result, with the driver calls made under "_calls".
+Json PelmarOn(Json rig) {
+  Json& driver = rig["driver"];
+  for (size_t i = 0; driver.contains("screens") && i < driver["screens"].size(); ++i) {
+    driver["screens"][i]["mounted_on"] = i;
+  }
+  rig["user"] = Json::array();
+  for (int n = 0; n < 4; ++n) rig["user"].push_back({{"on", "prompt"}, {"touch", "mounted"}});
+  touchrig::TemporaryFolder disk;
+  touchrig::ProgramRun run(touchrig::RigLoader::FromJson(rig), sim::ProgramSetup::Kind::kPelmar, "",
+                           disk.path());
+  const touchrig::RunOutcome outcome = run.Run();
+  Json result = Json::parse(touchrig::ResultJson::Build(run.computer(), outcome).dump());
+  // What reached the driver, in order, as the transcript shows it.
+  for (const sim::DriverCall& call : run.computer().touchDriver().Calls()) {
+    result["_calls"].push_back(call.operation + " " + std::to_string(call.screen));
+  }
+  return result;
+}
+
+TEST(RigCaptureTest, AFaultySiteReplaysFromItsCaptureAsItRunsItself) {
+  const Json site = FaultySite();
+  const Json onSite = PelmarOn(site);
+  const Json onCapture = PelmarOn(CaptureOf(site).rig);
+  // The blocks no read reaches are unknown to the capture, and stay so.
+  const auto readable = [&site](const Json& screens) {
+    const nlohmann::ordered_json ordered = nlohmann::ordered_json::parse(screens.dump());
+    return Json::parse(
+        RigCapture::Readable(ordered, touchrig::RigLoader::FromJson(site).computer.driver.faults)
+            .dump());
+  };
+  EXPECT_EQ(readable(onCapture["screens"]), readable(onSite["screens"]));
+  EXPECT_NE(readable(onSite["screens"]), onSite["screens"]);
+  EXPECT_EQ(onCapture["events"], onSite["events"]);
+  EXPECT_EQ(onCapture["_calls"], onSite["_calls"]);
+  // The faults made a difference, or the comparison shows nothing.
+  Json healthy = site;
+  healthy["driver"].erase("faults");
+  EXPECT_NE(readable(PelmarOn(healthy)["screens"]), readable(onSite["screens"]));
+}
+
+TEST(RigCaptureTest, ADriverThatCannotBeLoadedIsNotInstalledAndTheRestIsCaptured) {
+  const std::string why = "HalvoPubIf.dll is in none of: C:\\Program Files\\HalvoTouchWorks";
+  const Captured captured = CaptureOf(FaultySite(), {false, why});
+  EXPECT_EQ(captured.rig["driver"], Json({{"installed", false}, {"_installed", why}}));
+  EXPECT_EQ(captured.rig["displays"].size(), 2u);
+  EXPECT_TRUE(captured.rig["files"].contains(kConfig));
+  EXPECT_EQ(captured.problems,
+            (std::vector<std::string>{"the touch driver cannot be loaded: " + why +
+                                      "; it is recorded as not installed"}));
+  // The capture is a rig touchrig takes, and Pelmar does not start on it.
+  const Json result = PelmarOn(captured.rig);
+  ASSERT_FALSE(result["events"].empty());
+  EXPECT_EQ(result["events"][0]["what"], "start_failed");
+  EXPECT_EQ(result["screens"], Json::array());
 }
 
 }  // namespace

@@ -309,6 +309,42 @@ TEST_F(TouchrigCommandTest, AStartThePlatformRefusesIsAnEventOfTheResult) {
   EXPECT_NE(out_.str().find("start_failed"), std::string::npos) << out_.str();
 }
 
+TEST_F(TouchrigCommandTest, PelmarDoesNotStartWhereTheDriverIsNotInstalled) {
+  // Pelmar run itself, and started by the video launcher; with the driver there, it starts.
+  const struct {
+    const char* program;
+    const char* installed;
+    bool starts;
+  } cases[] = {{"pelmar", "false", false}, {"video", "false", false}, {"video", "true", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + ", installed " + c.installed);
+    const std::string file = WriteRig(std::string(R"({
+      "driver": { "installed": )") + c.installed +
+                                      R"( },
+      "programs": { "C:\\Program Files\\HalvoTouchWorks\\Pelmar.exe": "pelmar" }
+    })");
+    ASSERT_EQ(Run({c.program, file, "--result", ResultPath()}), TouchrigCommand::kRan)
+        << err_.str();
+    const nlohmann::json result = Result();
+    std::vector<nlohmann::json> failed;
+    for (const nlohmann::json& event : result["events"]) {
+      if (event["what"] == "start_failed") failed.push_back(event);
+    }
+    if (c.starts) {
+      EXPECT_TRUE(failed.empty()) << result["events"].dump();
+      continue;
+    }
+    ASSERT_EQ(failed.size(), 1u) << result["events"].dump();
+    EXPECT_NE(failed[0]["command_line"].get<std::string>().find("Pelmar.exe"), std::string::npos);
+    EXPECT_NE(failed[0]["text"].get<std::string>().find("HalvoPubIf.dll was not found"),
+              std::string::npos);
+    if (std::string(c.program) == "pelmar") {
+      EXPECT_EQ(result["exit_code"], static_cast<int>(0xC0000135u));
+      EXPECT_EQ(result["screens"], nlohmann::json::array());
+    }
+  }
+}
+
 TEST_F(TouchrigCommandTest, KestrumRunsAndTheResultHoldsTheRegistryAndItsStarts) {
   const std::string file = WriteRig(R"({
     "programs": { "C:\\Setup\\Halvo.exe": { "kind": "driver_setup" },

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -32,6 +33,7 @@
 #include "tests/wine/PelmarPaths.h"
 #include "tests/wine/ProcessList.h"
 #include "tests/wine/PromptedRun.h"
+#include "tools/rigcapture/RigCapture.h"
 
 namespace wine_tests {
 namespace {
@@ -45,6 +47,9 @@ constexpr char kDetector[] = "C:\\Program Files\\HalvoTouchWorks\\Quorix.exe";
 constexpr DWORD kRunTimeoutMs = 60000;
 constexpr DWORD kPollMs = 20;
 constexpr int kNoState = 0x2010;  // the driver kit's screen-count status without a state file
+constexpr ULONGLONG kPromptCountdownMs = 10000;
+constexpr char kPubIf[] = "HalvoPubIf.dll";
+constexpr char kIntf[] = "HalvoIntf.dll";
 
 // Different from the prefix's defaults and from what the configuration file loads.
 constexpr int kSiteClickWidth = 7;
@@ -200,6 +205,7 @@ class RigReplayTest : public ::testing::Test {
     ASSERT_TRUE(
         SetEnvironmentVariableA(driver::StateFile::kEnvironmentVariable, driverState_.c_str()));
     CreateDirectoryA(kDriverFolder, nullptr);
+    RemoveDriverFiles();
     original_ = {GetSystemMetrics(SM_CXDOUBLECLK), GetSystemMetrics(SM_CYDOUBLECLK),
                  static_cast<int>(GetDoubleClickTime())};
     wine_tests::RemoveSuiteRegistryEntries();
@@ -210,6 +216,14 @@ class RigReplayTest : public ::testing::Test {
     SetDoubleClick(original_[0], original_[1], static_cast<UINT>(original_[2]));
     wine_tests::RemoveSuiteRegistryEntries();
     for (const char* file : {kConfigPath, kMarker, kDetector}) DeleteFileA(file);
+    RemoveDriverFiles();
+  }
+
+  // The driver kit and Pelmar copied into the driver's folder by a test.
+  static void RemoveDriverFiles() {
+    for (const char* name : {kPubIf, kIntf, "Pelmar.exe"}) {
+      DeleteFileA((std::string(kDriverFolder) + "\\" + name).c_str());
+    }
   }
 
   static void SetString(const char* key, const char* name, const std::string& data) {
@@ -224,8 +238,9 @@ class RigReplayTest : public ::testing::Test {
 
   // The site: the driver's screens, the configuration file and an old marker, the double-click
   // settings, an earlier installation's registry entries and a running detector.
-  void LayOutSite() {
+  void LayOutSite(const std::vector<sim::DriverFault>& faults = {}) {
     site_ = sim::DriverSetup{};
+    site_.faults = faults;
     for (size_t i = 0; i < layout_.screens.size(); ++i) {
       site_.screens.push_back(SiteScreen(layout_.screens[i], static_cast<int>(i)));
     }
@@ -266,6 +281,38 @@ class RigReplayTest : public ::testing::Test {
     return captured;
   }
 
+  // A copy of RigCapture.exe alone in a folder of its own, as on a technician's USB stick.
+  std::string Stick(const std::string& name) {
+    const std::string folder = work_ + "\\" + name;
+    CreateDirectoryA(folder.c_str(), nullptr);
+    // What an earlier run left there.
+    for (const char* file : {"\\rig.json", "\\a.json", "\\b.json"}) {
+      DeleteFileA((folder + file).c_str());
+    }
+    EXPECT_TRUE(CopyFileA(WindowsPath(RIGCAPTURE_EXE).c_str(),
+                          (folder + "\\RigCapture.exe").c_str(), FALSE));
+    return folder;
+  }
+
+  // RigCapture.exe from `folder`, run there with `arguments`; its rig.json there.
+  static Captured CaptureFrom(const std::string& folder, const std::string& arguments = "") {
+    Captured captured;
+    const std::string errors = folder + "\\capture.err";
+    captured.exitCode =
+        RunWindows("\"" + folder + "\\RigCapture.exe\" " + arguments, folder, errors);
+    captured.rig = ReadJson(folder + "\\rig.json");
+    captured.errors = Text(errors);
+    return captured;
+  }
+
+  // A library of this build's simulated driver kit into the driver's folder under `name`.
+  static void InstallDriverFile(const char* file, const char* name) {
+    const std::string kit = WindowsPath(RIGCAPTURE_EXE);
+    const std::string from = kit.substr(0, kit.find_last_of('\\') + 1) + file;
+    ASSERT_TRUE(CopyFileA(from.c_str(), (std::string(kDriverFolder) + "\\" + name).c_str(), 0))
+        << from;
+  }
+
   // The native touchrig on a rig; its result. Wine starts a Linux program but cannot wait for
   // it, so the shell leaves touchrig's exit status in a file and the test waits for that.
   std::optional<Json> RunTouchrig(const std::string& program, const Json& rig,
@@ -302,6 +349,8 @@ class RigReplayTest : public ::testing::Test {
     EXPECT_EQ(Text(status), "0\n") << Text(WindowsPath(host + ".err"));
     return ReadJson(WindowsPath(host + ".result.json"));
   }
+
+  void ExpectPelmarEndsAlike();
 
   Layout layout_;
   std::string hostWork_;
@@ -400,10 +449,13 @@ TEST_F(RigReplayTest, WhatCannotBeReadIsReportedAndARigIsStillWritten) {
             std::optional<DWORD>(1));
 }
 
-// Pelmar's load on the real computer and on the captured rig. Real and virtual time stamps
-// cannot agree by nature, so prompts are compared by their order, display and result only.
-TEST_F(RigReplayTest, PelmarOnTheComputerAndOnItsRigEndAlike) {
-  ASSERT_NO_FATAL_FAILURE(LayOutSite());
+nlohmann::json SuiteRegistry(const Json& registry);
+
+// Pelmar's load on the real computer and on the rig captured before it. Real and virtual time
+// stamps cannot agree by nature, so prompts are compared by their order, display and result only.
+void RigReplayTest::ExpectPelmarEndsAlike() {
+  // The real load must leave the marker itself.
+  DeleteFileA(kMarker);
   const Captured captured = Capture("before");
   ASSERT_TRUE(captured.rig.has_value());
 
@@ -434,15 +486,28 @@ TEST_F(RigReplayTest, PelmarOnTheComputerAndOnItsRigEndAlike) {
   const std::optional<Json> result = RunTouchrig("pelmar", rig, "pelmar");
   ASSERT_TRUE(result.has_value());
 
-  // Every field of every screen.
-  EXPECT_EQ((*result)["screens"], sim::DriverStateJson::WriteScreens(DriverOf(*after.rig).screens));
+  // Every field of every screen, as the driver holds it (a capture misses what it cannot read).
+  const std::optional<sim::DriverSetup> driverAfter = driver::StateFile(driverState_).Load();
+  ASSERT_TRUE(driverAfter.has_value());
+  // What no read reaches (a block whose read fails) is unknown to the capture, and stays so.
+  EXPECT_EQ(rigcapture::RigCapture::Readable((*result)["screens"], site_.faults),
+            rigcapture::RigCapture::Readable(
+                sim::DriverStateJson::WriteScreens(driverAfter->screens), site_.faults));
   EXPECT_EQ((*result)["double_click"], (*after.rig)["double_click"]);
-  EXPECT_EQ((*after.rig)["files"][kMarker], "") << "the real load ran to its end";
+  Json filesAfter = (*captured.rig)["files"];
+  filesAfter[kMarker] = "";
+  EXPECT_EQ((*after.rig)["files"], filesAfter)
+      << "the real load ran to its end and left its marker";
+  const std::vector<std::string> files = (*result)["files"];
+  EXPECT_EQ(std::count(files.begin(), files.end(), kMarker), 1) << "and the replayed one";
+  EXPECT_EQ(SuiteRegistry((*result)["registry"]), SuiteRegistry(RegistryOf(*after.rig)));
 
   std::vector<std::pair<int, int>> real;
   for (const PromptSeen& seen : prompts) {
-    // A touched prompt ends with 0 at once; one left alone ends with -1 after ten seconds.
-    real.emplace_back(seen.display, seen.touchedScreen && seen.ended ? 0 : -1);
+    // As observed: a prompt that ended well before its ten-second count-down took a touch (0);
+    // one that ran it out, or never ended, timed out (-1).
+    const bool touched = seen.ended && seen.endedMs - seen.shownMs < kPromptCountdownMs / 2;
+    real.emplace_back(seen.display, touched ? 0 : -1);
   }
   std::vector<std::pair<int, int>> simulated;
   for (const Json& event : (*result)["events"]) {
@@ -454,6 +519,111 @@ TEST_F(RigReplayTest, PelmarOnTheComputerAndOnItsRigEndAlike) {
   if (layout_.displays.size() > 1) {
     EXPECT_FALSE(real.empty()) << "the association asked";
   }
+}
+
+TEST_F(RigReplayTest, PelmarOnTheComputerAndOnItsRigEndAlike) {
+  ASSERT_NO_FATAL_FAILURE(LayOutSite());
+  ExpectPelmarEndsAlike();
+}
+
+// A driver that fails the first screen's calibration read and the last screen's size query:
+// the capture keeps the failures, and the replay fails where the computer did.
+TEST_F(RigReplayTest, PelmarOnAFaultyDriverAndOnItsRigEndAlike) {
+  const int32_t last = static_cast<int32_t>(layout_.screens.size()) - 1;
+  const std::vector<sim::DriverFault> faults = {{"HalvoGetCalibrationData", 0x77, 0, 1, {}},
+                                                {"HalvoIF_SendTouchsetCommand", 0x78, last, 1, {}}};
+  ASSERT_NO_FATAL_FAILURE(LayOutSite(faults));
+  const Captured captured = Capture("faulty");
+  ASSERT_TRUE(captured.rig.has_value());
+  EXPECT_EQ(DriverOf(*captured.rig).faults, faults);
+  EXPECT_FALSE((*captured.rig)["driver"]["screens"][0].contains("calibration"));
+  EXPECT_NE(captured.errors.find("HalvoGetCalibrationData failed for screen 0 with status 119"),
+            std::string::npos)
+      << captured.errors;
+  ExpectPelmarEndsAlike();
+}
+
+// A technician's computer without the driver: RigCapture runs from a folder of its own, writes
+// what it can, and says the driver is missing; Pelmar does not start there, nor on the rig.
+TEST_F(RigReplayTest, WithoutTheDriverTheCaptureRunsAndPelmarStartsOnNeitherSide) {
+  ASSERT_NO_FATAL_FAILURE(LayOutSite());
+  DeleteFileA(kMarker);
+  const std::string stick = Stick("stick");
+  ASSERT_TRUE(CopyFileA(PelmarPath().c_str(), (stick + "\\Pelmar.exe").c_str(), FALSE));
+
+  const Captured captured = CaptureFrom(stick);
+  ASSERT_EQ(captured.exitCode, std::optional<DWORD>(0)) << captured.errors;
+  ASSERT_TRUE(captured.rig.has_value());
+  const Json& rig = *captured.rig;
+  EXPECT_EQ(rig["driver"]["installed"], false);
+  EXPECT_EQ(rig["displays"].size(), layout_.displays.size());
+  EXPECT_EQ(rig["files"][kConfigPath], kConfiguration);
+  EXPECT_EQ(rig["processes"], Json::array({{{"path", kDetector}}}));
+  EXPECT_NE(captured.errors.find("RigCapture: the touch driver cannot be loaded: HalvoPubIf.dll "
+                                 "is in none of"),
+            std::string::npos)
+      << captured.errors;
+  EXPECT_EQ(rig["_problems"].size(), 1u) << rig["_problems"].dump();
+
+  // An existing rig is never overwritten; the usage writes nothing; two paths are refused.
+  const std::string written = Text(stick + "\\rig.json");
+  const Captured again = CaptureFrom(stick);
+  EXPECT_EQ(again.exitCode, std::optional<DWORD>(1));
+  EXPECT_NE(again.errors.find("rig.json exists already"), std::string::npos) << again.errors;
+  EXPECT_EQ(Text(stick + "\\rig.json"), written);
+  for (const char* usage : {"/?", "-h"}) {
+    EXPECT_EQ(CaptureFrom(stick, usage).exitCode, std::optional<DWORD>(0)) << usage;
+  }
+  EXPECT_EQ(CaptureFrom(stick, "a.json b.json").exitCode, std::optional<DWORD>(1));
+  for (const char* name : {"\\a.json", "\\b.json"}) EXPECT_FALSE(Exists(stick + name));
+  EXPECT_EQ(Text(stick + "\\rig.json"), written);
+
+  const std::optional<DWORD> real = RunWindows("\"" + stick + "\\Pelmar.exe\"", stick);
+  ASSERT_TRUE(real.has_value());
+  const std::optional<Json> result = RunTouchrig("pelmar", rig, "nodriver");
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ((*result)["exit_code"], static_cast<int>(*real));
+  ASSERT_FALSE((*result)["events"].empty());
+  EXPECT_EQ((*result)["events"][0]["what"], "start_failed");
+  EXPECT_FALSE(Exists(kMarker)) << "the real Pelmar did not run";
+  const std::vector<std::string> files = (*result)["files"];
+  EXPECT_EQ(std::count(files.begin(), files.end(), kMarker), 0);
+}
+
+// RigCapture run from elsewhere finds the driver in its folder under Program Files; a library
+// there that lacks an operation is a driver that cannot be loaded, and Pelmar does not start on
+// the rig.
+TEST_F(RigReplayTest, TheCaptureFindsTheDriversFolderAndRefusesALibraryLackingAnOperation) {
+  ASSERT_NO_FATAL_FAILURE(LayOutSite());
+  ASSERT_NO_FATAL_FAILURE(InstallDriverFile(kPubIf, kPubIf));
+  ASSERT_NO_FATAL_FAILURE(InstallDriverFile(kIntf, kIntf));
+  const std::string stick = Stick("elsewhere");
+  const Captured captured = CaptureFrom(stick);
+  ASSERT_EQ(captured.exitCode, std::optional<DWORD>(0)) << captured.errors;
+  ASSERT_TRUE(captured.rig.has_value());
+  EXPECT_EQ(DriverOf(*captured.rig).screens.size(), site_.screens.size());
+  EXPECT_EQ((*captured.rig)["driver"]["_library"],
+            std::string(kDriverFolder) + "\\" + kPubIf + ", " + kDriverFolder + "\\" + kIntf);
+
+  // HalvoIntf.dll in HalvoPubIf.dll's place: none of the screen operations is exported.
+  DeleteFileA(kMarker);
+  ASSERT_NO_FATAL_FAILURE(InstallDriverFile(kIntf, kPubIf));
+  const std::string other = Stick("lacking");
+  const Captured lacking = CaptureFrom(other);
+  ASSERT_EQ(lacking.exitCode, std::optional<DWORD>(0)) << lacking.errors;
+  ASSERT_TRUE(lacking.rig.has_value());
+  EXPECT_EQ((*lacking.rig)["driver"]["installed"], false);
+  EXPECT_NE(lacking.errors.find("HalvoPubIf.dll does not export HalvoGetScreenInfo"),
+            std::string::npos)
+      << lacking.errors;
+
+  // The real Pelmar is not run here: Windows, and Wine, stop it with a message box that waits
+  // for a person.
+  const std::optional<Json> result = RunTouchrig("pelmar", *lacking.rig, "lacking");
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ((*result)["events"][0]["what"], "start_failed");
+  const std::vector<std::string> files = (*result)["files"];
+  EXPECT_EQ(std::count(files.begin(), files.end(), kMarker), 0);
 }
 
 // The suite's registry entries, as a rig holds them and as touchrig's result lists every key.
@@ -511,6 +681,8 @@ TEST_F(RigReplayTest, KestrumOnTheComputerAndOnItsRigEndAlike) {
     ASSERT_TRUE(result.has_value());
 
     EXPECT_EQ(SuiteRegistry((*result)["registry"]), SuiteRegistry(RegistryOf(*after.rig)));
+    // Both sides doing nothing would agree too.
+    EXPECT_NE(SuiteRegistry(RegistryOf(*after.rig)), SuiteRegistry(RegistryOf(rig)));
     EXPECT_EQ((*result)["exit_code"], 0);
   }
   // The removal took the driver away: Kestrum's entries went with it, on both.

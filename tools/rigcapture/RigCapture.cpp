@@ -9,6 +9,7 @@
 #include "common/TextCase.h"
 #include "installer/RegistryNames.h"
 #include "loader/touch/HardwareQuery.h"
+#include "sim/driver/DriverOperation.h"
 #include "sim/driver/DriverStateJson.h"
 
 namespace rigcapture {
@@ -91,14 +92,37 @@ std::string RigCapture::Text(const nlohmann::ordered_json& rig) {
 }
 
 std::string RigCapture::OutputPath(const std::string& argumentText) {
-  constexpr std::string_view kBlanks = " \t\r\n";
-  const size_t first = argumentText.find_first_not_of(kBlanks);
-  if (first == std::string::npos) return kDefaultOutput;
-  std::string path = argumentText.substr(first, argumentText.find_last_not_of(kBlanks) - first + 1);
-  if (path.size() >= 2 && path.front() == '"' && path.back() == '"') {
-    path = path.substr(1, path.size() - 2);
+  return Parse(argumentText).output;
+}
+
+RigCapture::Command RigCapture::Parse(const std::string& argumentText) {
+  // Blank-separated words; double quotes keep blanks in a word and are dropped.
+  std::vector<std::string> words;
+  bool inWord = false;
+  bool quoted = false;
+  for (const char c : argumentText) {
+    const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    if (blank && !quoted) {
+      inWord = false;
+      continue;
+    }
+    if (!inWord) words.emplace_back();
+    inWord = true;
+    if (c == '"') {
+      quoted = !quoted;
+    } else {
+      words.back() += c;
+    }
   }
-  return path.empty() ? kDefaultOutput : path;
+  Command command;
+  if (words.size() > 1) {
+    command.kind = Command::Kind::kRefused;
+  } else if (words.size() == 1 && (words[0] == "/?" || words[0] == "-h")) {
+    command.kind = Command::Kind::kUsage;
+  } else {
+    command.output = words.empty() || words[0].empty() ? kDefaultOutput : words[0];
+  }
+  return command;
 }
 
 nlohmann::ordered_json RigCapture::Capture() {
@@ -118,12 +142,14 @@ nlohmann::ordered_json RigCapture::Capture() {
   } else {
     Problem("the Windows folder cannot be resolved");
   }
+  rig["_problems"] = nlohmann::ordered_json::array();
   rig["displays"] = Displays();
   rig["driver"] = Driver();
   rig["double_click"] = DoubleClick();
   rig["files"] = programFiles ? Files(*programFiles) : nlohmann::ordered_json::object();
   rig["registry"] = Registry();
   Processes(rig);
+  rig["_problems"] = problems_;
   return rig;
 }
 
@@ -157,8 +183,18 @@ nlohmann::ordered_json RigCapture::Displays() {
   return displays;
 }
 
+nlohmann::ordered_json RigCapture::DriverNotLoaded() {
+  Problem("the touch driver cannot be loaded: " + libraries_.description +
+          "; it is recorded as not installed");
+  nlohmann::ordered_json json = nlohmann::ordered_json::object();
+  json["installed"] = false;
+  json["_installed"] = libraries_.description;
+  return json;
+}
+
 nlohmann::ordered_json RigCapture::Driver() {
-  platform::TouchDriver& driver = platform_.driver;
+  if (!libraries_.loaded) return DriverNotLoaded();
+  RecordingTouchDriver driver(platform_.driver);
   sim::DriverSetup setup;
   int32_t count = 0;
   setup.screen_info_result = driver.GetScreenInfo(count);
@@ -179,25 +215,49 @@ nlohmann::ordered_json RigCapture::Driver() {
     screen.diagnostics = hardware.diagnostics;
     screen.size_answer = hardware.size_answer;
     screen.answer_on_attempt = hardware.size_answer ? hardware.answer_on_attempt : 1;
-    // A block the driver does not fill stays zero, as the rig's default is.
-    const auto read = [&](const char* call, int32_t status) {
-      if (status != 0) {
-        Problem(std::string(call) + " failed for screen " + std::to_string(j) + " with status " +
-                Status(status) + "; its block is recorded as zeros");
-      }
-    };
-    read("HalvoGetTouchBoundary", driver.GetTouchBoundary(screen.boundary, j));
-    read("HalvoGetBeep", driver.GetBeep(screen.beep, j));
-    read("HalvoGetDragDelay", driver.GetDragDelay(screen.drag_delay, j));
-    read("HalvoGetMouseMode", driver.GetMouseMode(screen.mouse_mode, j));
-    read("HalvoGetRightClickOnHold", driver.GetRightClickOnHold(screen.right_click_on_hold, j));
-    read("HalvoGetCalibrationData", driver.GetCalibrationData(screen.calibration, j));
+    driver.GetTouchBoundary(screen.boundary, j);
+    driver.GetBeep(screen.beep, j);
+    driver.GetDragDelay(screen.drag_delay, j);
+    driver.GetMouseMode(screen.mouse_mode, j);
+    driver.GetRightClickOnHold(screen.right_click_on_hold, j);
+    driver.GetCalibrationData(screen.calibration, j);
     setup.screens.push_back(screen);
   }
+  setup.faults = driver.faults();
+  for (const sim::DriverFault& fault : setup.faults) {
+    Problem(fault.call + " failed for screen " + std::to_string(*fault.screen) + " with status " +
+            Status(fault.status) + "; it is recorded as a driver fault");
+  }
 
-  nlohmann::ordered_json json = sim::DriverStateJson::Write(setup);
+  nlohmann::ordered_json json = nlohmann::ordered_json::object();
+  json["_library"] = libraries_.description;
+  json.update(sim::DriverStateJson::Write(setup));
+  // A block whose read failed is absent: the replay's driver fails the same read.
+  json["screens"] = Readable(json["screens"], setup.faults);
   for (nlohmann::ordered_json& screen : json["screens"]) screen = WithMountedOnComment(screen);
   return json;
+}
+
+nlohmann::ordered_json RigCapture::Readable(nlohmann::ordered_json screens,
+                                            const std::vector<sim::DriverFault>& faults) {
+  namespace op = sim::driver_operation;
+  const std::array<std::pair<const char*, const char*>, 6> kBlocks = {{
+      {op::kGetTouchBoundary, "boundary"},
+      {op::kGetBeep, "beep"},
+      {op::kGetDragDelay, "drag_delay"},
+      {op::kGetMouseMode, "mouse_mode"},
+      {op::kGetRightClickOnHold, "right_click_on_hold"},
+      {op::kGetCalibrationData, "calibration"},
+  }};
+  for (const sim::DriverFault& fault : faults) {
+    for (const auto& [call, key] : kBlocks) {
+      if (fault.call != call) continue;
+      for (size_t j = 0; j < screens.size(); ++j) {
+        if (!fault.screen || static_cast<size_t>(*fault.screen) == j) screens[j].erase(key);
+      }
+    }
+  }
+  return screens;
 }
 
 nlohmann::ordered_json RigCapture::DoubleClick() {
