@@ -142,9 +142,14 @@ DesktopPicture::DesktopPicture(std::vector<sim::DisplaySetup> displays,
   }
   const double width = static_cast<double>(std::max<int64_t>(desktop_.right - desktop_.left, 1));
   const double height = static_cast<double>(std::max<int64_t>(desktop_.bottom - desktop_.top, 1));
-  scale_ = std::min((kWidth - 2.0 * kMargin) / width, kMaxDrawingHeight / height);
-  left_ = kMargin + ((kWidth - 2.0 * kMargin) - width * scale_) / 2.0;
-  drawing_height_ = displays_.empty() ? 40 : static_cast<int>(std::ceil(height * scale_));
+  // The limiting side spans its room exactly, not as the product of the scale and the size: with
+  // the 32-bit x87 unit's wider intermediate precision that product misses the edge.
+  const double room = kWidth - 2.0 * kMargin;
+  const bool widthLimits = room / width <= kMaxDrawingHeight / height;
+  scale_ = widthLimits ? room / width : kMaxDrawingHeight / height;
+  left_ = widthLimits ? kMargin : kMargin + (room - width * scale_) / 2.0;
+  const int drawn = widthLimits ? static_cast<int>(std::ceil(height * scale_)) : kMaxDrawingHeight;
+  drawing_height_ = displays_.empty() ? 40 : drawn;
 
   // A prompt's point is in the coordinates of the prompt, which covers its display.
   for (const sim::Event& event : events) {
