@@ -284,8 +284,9 @@ void DesktopPicture::Displays(std::string& svg, std::string& labels) const {
     const sim::DisplaySetup& display = displays_[i];
     texts.push_back({Format("display %zu%s", i, display.flags == 1 ? " \u00b7 primary" : ""),
                      display.device,
-                     Format("%d \u00d7 %d at (%d, %d)", display.mode_width, display.mode_height,
-                            display.rect.left, display.rect.top)});
+                     Format("%d \u00d7 %d at (%d, %d)%s", display.mode_width, display.mode_height,
+                            display.rect.left, display.rect.top,
+                            display.dpi ? Format(" \u00b7 %u dpi", *display.dpi).c_str() : "")});
     size_t longest = 0;
     for (const std::string& line : texts.back()) longest = std::max(longest, Glyphs(line));
     const Point size = PictureSize(BoxOf(display.rect));
