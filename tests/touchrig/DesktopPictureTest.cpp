@@ -306,7 +306,8 @@ TEST_P(StrayBoundaryTest, IsDrawnClippedOrNamedAndStillRenders) {
   sim::ScreenSetup screen;
   screen.boundary = GetParam().boundary;
   const DesktopPicture picture(
-      {sim::DisplaySetup{"\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 1, 1024, 768}},
+      {sim::DisplaySetup{
+          "\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 1, 1024, 768, std::nullopt}},
       {screen}, {});
   const std::string svg = picture.Svg();
   EXPECT_EQ(svg.find("nan"), std::string::npos);
