@@ -53,14 +53,8 @@ fi
 
 # The whole build, signing as a vendor's build does.
 build="$work"
-options=(-G Ninja --toolchain "$toolchain" "-DCMAKE_BUILD_TYPE=$build_type"
-  "-DSUITE_SIGN_CERTIFICATE=$keys/cert.p12" "-DSUITE_SIGN_PASSWORD_FILE=$keys/password")
-if [[ -n "$launcher" ]]; then
-  options+=("-DCMAKE_CXX_COMPILER_LAUNCHER=$launcher" "-DCMAKE_C_COMPILER_LAUNCHER=$launcher")
-fi
-cmake -S "$source_dir" -B "$build" "${options[@]}" >"$work/sign-configure.log" ||
-  fail "configure failed: $(tail -n 5 "$work/sign-configure.log")"
-cmake --build "$build" --target packaged_programs >"$work/sign-build.log" ||
-  fail "build failed: $(tail -n 20 "$work/sign-build.log")"
+source "$here/side-build.sh"
+side_build "$source_dir" "$build" "$toolchain" "$build_type" "$launcher" packaged_programs sign \
+  "-DSUITE_SIGN_CERTIFICATE=$keys/cert.p12" "-DSUITE_SIGN_PASSWORD_FILE=$keys/password"
 "$here/check-package.sh" "$build" "$build/package/$package_name" "$entries" "$programs" \
   "$triplet" "$arch" "$version" "signed=$keys/cert.pem"
