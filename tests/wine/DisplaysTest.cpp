@@ -280,7 +280,8 @@ TEST_F(DisplaysTest, TheTextSitsAtOneThirdAndTheBarAtTwoThirds) {
   EXPECT_EQ(seen.bar.y, 2 * 1024 / 3 - seen.barSize.cy / 2);
 }
 
-// Windows suggests a rectangle scaled for the new DPI; the prompt keeps covering its display.
+// Windows suggests a rectangle scaled for the new DPI, and its dialog manager may already have
+// applied it (Wine does neither); the prompt covers its display again.
 TEST_F(DisplaysTest, TheDpiChangingKeepsThePromptOnItsDisplay) {
   struct Case {
     const char* name;
@@ -299,6 +300,8 @@ TEST_F(DisplaysTest, TheDpiChangingKeepsThePromptOnItsDisplay) {
     RECT after{};
     PromptWatcher watcher([&](HWND prompt) {
       RECT suggested = c.suggested;
+      SetWindowPos(prompt, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
       SendMessageA(prompt, WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi),
                    reinterpret_cast<LPARAM>(&suggested));
       GetWindowRect(prompt, &after);
