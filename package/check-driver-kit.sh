@@ -32,15 +32,9 @@ for dll in HalvoPubIf HalvoIntf; do
 done
 
 build="$work"
-options=(-G Ninja --toolchain "$toolchain" "-DCMAKE_BUILD_TYPE=$build_type"
-  "-DHALVO_DRIVER_KIT=$kit")
-if [[ -n "$launcher" ]]; then
-  options+=("-DCMAKE_CXX_COMPILER_LAUNCHER=$launcher" "-DCMAKE_C_COMPILER_LAUNCHER=$launcher")
-fi
-cmake -S "$source_dir" -B "$build" "${options[@]}" >"$work/kit-configure.log" ||
-  fail "configure failed: $(tail -n 5 "$work/kit-configure.log")"
-cmake --build "$build" --target Pelmar >"$work/kit-build.log" ||
-  fail "build failed: $(tail -n 20 "$work/kit-build.log")"
+source "$here/side-build.sh"
+side_build "$source_dir" "$build" "$toolchain" "$build_type" "$launcher" Pelmar kit \
+  "-DHALVO_DRIVER_KIT=$kit"
 
 # The link line's libraries, as absolute paths (ninja runs it in the build folder).
 libraries="$(ninja -C "$build" -t commands Pelmar | tail -n 1 | tr ' ' '\n' |

@@ -11,6 +11,12 @@
 #                        undecorated, from that DLL
 #   no-driver            imports nothing from the touch driver's DLLs
 #   exports=DEF          exports every name of DEF undecorated
+#   unsigned             no Authenticode signature
+#   signed[=CA]          an Authenticode signature; with CA (PEM), one osslsigncode verifies
+#                        against that certificate
+#   manifest=LEVEL:DPI   one application manifest, resource 1, asking for execution LEVEL and
+#                        DPI awareness DPI: per-monitor (PerMonitorV2, PerMonitor and true/pm) or
+#                        unaware (no DPI entry)
 set -euo pipefail
 triplet="$1" arch="$2" image="$3"
 shift 3
@@ -101,6 +107,40 @@ for check in "$@"; do
       for name in $(def_names "$def"); do
         grep -qx "$name" <<<"$exported" || fail "does not export $name undecorated"
       done
+      ;;
+    unsigned | signed | signed=*)
+      # The certificate table's size: zero in an image nobody signed.
+      size="$(awk '/Security Directory/ { print $3 }' <<<"$headers")"
+      [[ -n "$size" ]] || fail "shows no certificate table entry"
+      if [[ "$check" == unsigned ]]; then
+        [[ "$size" =~ ^0+$ ]] || fail "is signed"
+      else
+        [[ ! "$size" =~ ^0+$ ]] || fail "is not signed"
+        if [[ "$check" == signed=* ]]; then
+          osslsigncode verify -CAfile "${check#signed=}" -in "$image" >/dev/null 2>&1 ||
+            fail "signature does not verify against ${check#signed=}"
+        fi
+      fi
+      ;;
+    manifest=*)
+      wanted="${check#manifest=}"
+      level="${wanted%%:*}" dpi="${wanted#*:}"
+      resources="$(wrestool -l -t 24 "$image")"
+      # One only: a second (MinGW's default) would leave which one Windows reads to chance.
+      [[ "$(grep -c . <<<"$resources")" == 1 && "$resources" == *"--name=1 "* ]] ||
+        fail "has not exactly one manifest, resource 1: $resources"
+      xml="$(wrestool -x --raw -t 24 "$image" | tr -d '\r')"
+      grep -q '<assemblyIdentity type="win32" name="Norvik\.' <<<"$xml" ||
+        fail "its manifest is not the suite's"
+      value() { sed -n "s/.*<$1[ >][^>]*>\{0,1\}\([^<]*\)<\/$1>.*/\1/p" <<<"$xml"; }
+      found="$(sed -n 's/.*<requestedExecutionLevel level="\([^"]*\)".*/\1/p' <<<"$xml")"
+      [[ "$found" == "$level" ]] || fail "execution level '$found', not $level"
+      found="$(value dpiAwareness)|$(value dpiAware)"
+      case "$dpi" in
+        per-monitor) [[ "$found" == "PerMonitorV2, PerMonitor|true/pm" ]] ;;
+        unaware) [[ "$found" == "|" ]] ;;
+        *) fail "unknown DPI awareness $dpi" ;;
+      esac || fail "DPI awareness '$found', not $dpi"
       ;;
     *) fail "unknown check $check" ;;
   esac

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# check-package.sh BUILD_DIR BASE ENTRIES PROGRAMS TRIPLET ARCH VERSION
+# check-package.sh BUILD_DIR BASE ENTRIES PROGRAMS TRIPLET ARCH VERSION [SIGNATURE]
 # Builds the deployment zip BASE.zip and the symbols zip BASE-symbols.zip, and fails unless
 # BASE.zip holds exactly ENTRIES (comma-separated), the technician's layout among them, every
-# program in it is stripped, under 1 MB, versioned and of ARCH, and BASE-symbols.zip holds the
-# debug information each of PROGRAMS links to.
+# program in it is stripped, under 1 MB, versioned, of ARCH, with its manifest, and signed as
+# SIGNATURE says (a check-image.sh check: unsigned, the default, signed or signed=CA), and
+# BASE-symbols.zip holds the debug information each of PROGRAMS links to.
 set -euo pipefail
 build_dir="$1" base="$2" entries="$3" programs="$4" triplet="$5" arch="$6" version="$7"
+signature="${8:-unsigned}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 defs="$here/../driver/HalvoPubIf.def $here/../driver/HalvoIntf.def"
 fail() {
@@ -43,13 +45,16 @@ while read -r entry; do
   name="$(basename "$entry")"
   subsystem=gui driver=no-driver
   case "$name" in
-    Pelmar.exe) driver="driver=$defs" ;;
-    # The support tool runs from a command prompt, and loads the driver at run time so that it
-    # starts where the driver is missing.
-    RigCapture.exe) subsystem=console ;;
+    Pelmar.exe) driver="driver=$defs" manifest=asInvoker:per-monitor ;;
+    Kestrum.exe) manifest=requireAdministrator:per-monitor ;;
+    Video.exe) manifest=asInvoker:unaware ;;
+    # The support tool runs from a command prompt, sees the displays as Pelmar does, and loads
+    # the driver at run time so that it starts where the driver is missing.
+    RigCapture.exe) subsystem=console manifest=asInvoker:per-monitor ;;
+    *) fail "no manifest known for $name" ;;
   esac
   "$here/check-image.sh" "$triplet" "$arch" "$work/deploy/$entry" "$subsystem" stripped \
-    under=1048576 "version=$name:$version" "$driver"
+    under=1048576 "version=$name:$version" "$driver" "manifest=$manifest" "$signature"
 done <<<"$listed"
 
 symbols="$(unzip -Z1 "$base-symbols.zip" | sort)"

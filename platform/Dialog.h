@@ -29,6 +29,9 @@ class Dialog {
   void MouseDown(Point client) { OnMouseDown(client); }
   // The user chose another item of a list or drop-down list.
   void SelectionChange(int control) { OnSelectionChange(control); }
+  // The window's display changed its scale, or the window moved onto one of another scale. True
+  // when the dialog placed itself; otherwise the platform applies its suggested rectangle.
+  bool DpiChanged() { return OnDpiChanged(); }
   void Destroyed() { window_ = kNoWindow; }
 
  protected:
@@ -42,6 +45,7 @@ class Dialog {
   virtual bool OnSystemCommand(uint32_t /*command*/) { return false; }
   virtual void OnMouseDown(Point /*client*/) {}
   virtual void OnSelectionChange(int /*control*/) {}
+  virtual bool OnDpiChanged() { return false; }
   // Binds the dialog's control objects; the default OK handling runs it first.
   virtual void DoDataExchange() {}
   virtual void OnOk() {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/Ui.h"
@@ -46,6 +47,8 @@ class Monitors {
   // Fills `info` for the monitor; the caller sets InfoSize to kExtendedSize first.
   virtual bool QueryInfo(MonitorHandle monitor, MonitorInfo& info) = 0;
   virtual bool QueryCurrentMode(const std::string& deviceName, DisplayMode& mode) = 0;
+  // The monitor's effective DPI (96 at 100 % scaling); nothing where the system cannot say.
+  virtual std::optional<uint32_t> EffectiveDpi(MonitorHandle monitor) = 0;
   // kNoDeviceContext when the context cannot be created.
   virtual DeviceContextHandle CreateContext(const std::string& deviceName) = 0;
   virtual void DeleteContext(DeviceContextHandle context) = 0;

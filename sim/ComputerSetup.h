@@ -28,7 +28,7 @@ struct ComputerSetup {
   std::vector<UserStep> user;
   std::filesystem::path disk_root;  // host folder for the disk; must exist
   std::vector<DisplaySetup> displays = {
-      DisplaySetup{"\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 1, 1024, 768}};
+      DisplaySetup{"\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 1, 1024, 768, std::nullopt}};
   int64_t time_limit_ms = 48LL * 60 * 60 * 1000;  // virtual time after which the run stalls
   // Keys below HKEY_LOCAL_MACHINE by path ("SOFTWARE\Norvik"), each value name -> data.
   std::map<std::string, std::map<std::string, std::string>> registry;

@@ -17,6 +17,7 @@ struct DisplaySetup {
   uint32_t flags = 0;            // 1: the primary display
   int32_t mode_width = 0;        // current resolution
   int32_t mode_height = 0;
+  std::optional<uint32_t> dpi;  // effective DPI, 96 at 100 %; nothing: not known
 };
 
 }  // namespace sim

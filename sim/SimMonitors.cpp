@@ -38,6 +38,11 @@ bool SimMonitors::QueryInfo(platform::MonitorHandle monitor, platform::MonitorIn
   return true;
 }
 
+std::optional<uint32_t> SimMonitors::EffectiveDpi(platform::MonitorHandle monitor) {
+  if (monitor == 0 || monitor > displays_.size()) return std::nullopt;
+  return displays_[monitor - 1].dpi;
+}
+
 const DisplaySetup* SimMonitors::FindDevice(const std::string& deviceName) const {
   for (const DisplaySetup& display : displays_) {
     if (DeviceNameOf(display) == deviceName) return &display;

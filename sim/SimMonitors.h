@@ -28,6 +28,7 @@ class SimMonitors : public platform::Monitors {
   bool Enumerate(const std::function<bool(platform::MonitorHandle)>& visit) override;
   bool QueryInfo(platform::MonitorHandle monitor, platform::MonitorInfo& info) override;
   bool QueryCurrentMode(const std::string& deviceName, platform::DisplayMode& mode) override;
+  std::optional<uint32_t> EffectiveDpi(platform::MonitorHandle monitor) override;
   platform::DeviceContextHandle CreateContext(const std::string& deviceName) override;
   void DeleteContext(platform::DeviceContextHandle context) override;
 

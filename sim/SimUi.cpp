@@ -463,6 +463,12 @@ void SimUi::PlaceOnTop(ui::WindowHandle window, ui::Rect rect) {
   if (SimWindow* found = Find(window)) found->rect = rect;
 }
 
+void SimUi::ChangeDpi(ui::WindowHandle window, ui::Rect suggested) {
+  SimWindow* found = Find(window);
+  if (found == nullptr || found->dialog == nullptr) return;
+  if (!found->dialog->DpiChanged()) PlaceOnTop(window, suggested);
+}
+
 ui::Rect SimUi::ControlRect(ui::WindowHandle dialog, int control) {
   SimWindow* window = Find(dialog);
   const SimControl* found = window ? window->FindControl(control) : nullptr;

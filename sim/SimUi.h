@@ -84,6 +84,10 @@ class SimUi : public ui::Ui {
   // For tests that look at windows while they run.
   void At(int64_t time, std::function<void()> probe);
 
+  // The window's display changed its scale: the dialog is told, and unless it places itself
+  // the window takes the suggested rectangle, as the dialog manager of Windows does.
+  void ChangeDpi(ui::WindowHandle window, ui::Rect suggested);
+
   // Queries. Unknown windows or controls give nothing.
   ui::WindowHandle ActiveWindow() const;  // the innermost modal window
   std::optional<int> ActiveTemplate() const;

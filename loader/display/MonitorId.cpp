@@ -23,9 +23,7 @@ bool MonitorId::OnInitDialog() {
   ui().SetFocus(Window());
   Touched = false;
 
-  ui().PlaceOnTop(Window(), ui::Rect{DisplayLeft, DisplayTop,
-                                     common::Wrap32(int64_t{DisplayLeft} + DisplayWidth),
-                                     common::Wrap32(int64_t{DisplayTop} + DisplayHeight)});
+  CoverDisplay();
 
   // The bar's middle at two thirds of the height, the text's at one third, both centred across.
   const ui::Rect bar = ProgressBar.WindowRect();
@@ -37,6 +35,19 @@ bool MonitorId::OnInitDialog() {
   TicksLeft = kTicks;
   ProgressBar.SetStep(1);
   ui().SetTimer(Window(), kTimerId, kTickMilliseconds);
+  return true;
+}
+
+void MonitorId::CoverDisplay() {
+  ui().PlaceOnTop(Window(), ui::Rect{DisplayLeft, DisplayTop,
+                                     common::Wrap32(int64_t{DisplayLeft} + DisplayWidth),
+                                     common::Wrap32(int64_t{DisplayTop} + DisplayHeight)});
+}
+
+// The display's pixels stay where they are when its scale changes; a rectangle scaled for the
+// new DPI would leave part of the display uncovered or spill onto the next one.
+bool MonitorId::OnDpiChanged() {
+  CoverDisplay();
   return true;
 }
 

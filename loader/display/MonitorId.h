@@ -38,8 +38,11 @@ class MonitorId : public ui::Dialog {
   void OnTimer(int id) override;
   void OnMouseDown(ui::Point client) override;
   void OnCancel() override;
+  bool OnDpiChanged() override;
 
  private:
+  void CoverDisplay();
+
   // Looked up when the prompt starts.
   ui::ProgressBar ProgressBar;
   ui::Control PromptText;

@@ -46,6 +46,26 @@ bool Win32Monitors::QueryCurrentMode(const std::string& deviceName, DisplayMode&
   return true;
 }
 
+// GetDpiForMonitor is in shcore.dll from Windows 8.1 on; looked up at run time, so that the
+// programs still start on Windows 7, where no DPI is read.
+std::optional<uint32_t> Win32Monitors::EffectiveDpi(MonitorHandle monitor) {
+  using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+  HMODULE shcore = LoadLibraryExA("shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (shcore == nullptr) return std::nullopt;
+  std::optional<uint32_t> dpi;
+  if (auto get = reinterpret_cast<GetDpiForMonitorFunction>(
+          reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))) {
+    UINT x = 0;
+    UINT y = 0;
+    if (SUCCEEDED(get(reinterpret_cast<HMONITOR>(monitor), kEffectiveDpi, &x, &y)) && x != 0) {
+      dpi = x;
+    }
+  }
+  FreeLibrary(shcore);
+  return dpi;
+}
+
 DeviceContextHandle Win32Monitors::CreateContext(const std::string& deviceName) {
   return reinterpret_cast<DeviceContextHandle>(
       CreateDCA(nullptr, deviceName.c_str(), nullptr, nullptr));

@@ -10,6 +10,7 @@ class Win32Monitors : public Monitors {
   bool Enumerate(const std::function<bool(MonitorHandle)>& visit) override;
   bool QueryInfo(MonitorHandle monitor, MonitorInfo& info) override;
   bool QueryCurrentMode(const std::string& deviceName, DisplayMode& mode) override;
+  std::optional<uint32_t> EffectiveDpi(MonitorHandle monitor) override;
   DeviceContextHandle CreateContext(const std::string& deviceName) override;
   void DeleteContext(DeviceContextHandle context) override;
 };

@@ -55,6 +55,9 @@ INT_PTR CALLBACK DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       return TRUE;
     case WM_SYSCOMMAND:
       return dialog->SystemCommand(static_cast<uint32_t>(wParam)) ? TRUE : FALSE;
+    case WM_DPICHANGED:
+      // Handled: the dialog manager neither applies the suggested rectangle nor rescales.
+      return dialog->DpiChanged() ? TRUE : FALSE;
     case kTakeCaptureAgain:
       ::SetCapture(window);
       return TRUE;

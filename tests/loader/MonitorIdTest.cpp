@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,29 @@ TEST_F(PromptTest, CoversItsDisplayWithTheTextAtOneThirdAndTheBarAtTwoThirds) {
   displays.PromptOnDisplay(kLeftDisplay);
   EXPECT_TRUE(probed);
   EXPECT_EQ(ui.Capture(), ui::kNoWindow);  // released with the window
+}
+
+// Windows suggests a rectangle scaled for the new DPI; the prompt keeps covering its display.
+TEST_F(PromptTest, TheDpiChangingKeepsThePromptOnItsDisplay) {
+  const ui::Rect suggestions[] = {
+      {-1024, 0, 512, 1152},  // 150 %
+      {-1024, 0, -256, 576},  // 75 %
+      {0, 0, 1024, 768},      // onto the next display
+  };
+  DisplayTable& displays = Table({});
+  sim::SimUi& ui = computer().ui();
+  size_t probed = 0;
+  for (size_t i = 0; i < std::size(suggestions); ++i) {
+    ui.At(50 + static_cast<int64_t>(i), [&ui, &probed, suggested = suggestions[i]] {
+      ++probed;
+      const ui::WindowHandle prompt = ui.FindDialog(IDD_MONITOR_ID);
+      ASSERT_NE(prompt, ui::kNoWindow);
+      ui.ChangeDpi(prompt, suggested);
+      EXPECT_EQ(ui.WindowRect(prompt), (ui::Rect{-1024, 0, 0, 768}));
+    });
+  }
+  displays.PromptOnDisplay(kLeftDisplay);
+  EXPECT_EQ(probed, std::size(suggestions));
 }
 
 TEST_F(PromptTest, AnIndexOutsideTheTableShowsNothingAndKeepsTheLastTouch) {

@@ -25,7 +25,8 @@ inline sim::ScreenSetup UsbScreen15() {
 // A display whose current mode is its size; flags 1 marks the primary.
 inline sim::DisplaySetup Display(const std::string& device, ui::Rect rect, uint32_t flags = 0) {
   return sim::DisplaySetup{
-      device, rect, std::nullopt, flags, rect.right - rect.left, rect.bottom - rect.top};
+      device,      rect, std::nullopt, flags, rect.right - rect.left, rect.bottom - rect.top,
+      std::nullopt};
 }
 
 // What the user does once dialog `templateId` is the active window, `afterMs` later.

@@ -663,7 +663,8 @@ TEST_P(StrayBoundaryTest, IsDrawnClippedOrNamedAndStillRenders) {
   sim::ScreenSetup screen;
   screen.boundary = GetParam().boundary;
   const DesktopPicture picture(
-      {sim::DisplaySetup{"\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 1, 1024, 768}},
+      {sim::DisplaySetup{
+          "\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 1, 1024, 768, std::nullopt}},
       {screen}, {});
   const std::string svg = picture.Svg();
   EXPECT_EQ(svg.find("nan"), std::string::npos);
@@ -716,11 +717,26 @@ TEST(DesktopPictureNoDisplay, SaysSoAndRenders) {
 
 TEST(DesktopPictureText, ControlCharactersInANameBecomeReplacementCharacters) {
   const DesktopPicture picture(
-      {sim::DisplaySetup{"\\\\.\\DISPLAY1\x01\x1f", {0, 0, 800, 600}, std::nullopt, 1, 800, 600}},
+      {sim::DisplaySetup{
+          "\\\\.\\DISPLAY1\x01\x1f", {0, 0, 800, 600}, std::nullopt, 1, 800, 600, std::nullopt}},
       {}, {});
   const std::string svg = picture.Svg();
   EXPECT_EQ(svg.find('\x01'), std::string::npos);
   EXPECT_NE(svg.find("DISPLAY1\xEF\xBF\xBD\xEF\xBF\xBD"), std::string::npos);
+}
+
+TEST(DesktopPictureText, TheLabelGivesTheDisplaysDpiWhenKnown) {
+  const std::pair<std::optional<uint32_t>, const char*> cases[] = {
+      {std::nullopt, "800 \u00d7 600 at (0, 0)<"},
+      {144, "800 \u00d7 600 at (0, 0) \u00b7 144 dpi<"},
+  };
+  for (const auto& [dpi, label] : cases) {
+    SCOPED_TRACE(label);
+    const DesktopPicture picture(
+        {sim::DisplaySetup{"D", {0, 0, 800, 600}, std::nullopt, 1, 800, 600, dpi}}, {}, {});
+    const std::string svg = picture.Svg();
+    EXPECT_NE(svg.find(label), std::string::npos) << svg;
+  }
 }
 
 struct Hardware {

@@ -409,6 +409,8 @@ TEST(LoadScenario, TheWorstCaseTakesHoursOfVirtualTimeAndLittleRealTime) {
     if (!best || timing.cpu_ms < best->cpu_ms) best = timing;
   }
   const double virtual_ms = 32 * 40 + 2000 + 1024 * 10100;
+  // Under an emulator (the 32-bit build) the times measure the emulator, not the run.
+  if (SUITE_EMULATED) return;
   EXPECT_LE(best->cpu_ms * 10000, virtual_ms)
       << best->cpu_ms << " ms, of which the result file " << best->result_cpu_ms << " ms";
   // A generous bound on the wall time still catches a run that waits in real time.

@@ -14,7 +14,8 @@ TEST(RigLoader, ReadsEveryPartOfARig) {
     "program_files": "D:\\Apps",
     "windows_folder": "C:\\WINNT",
     "displays": [
-      { "device": "\\\\.\\DISPLAY1", "rect": [0, 0, 1024, 768], "flags": 1, "mode": [1024, 768] },
+      { "device": "\\\\.\\DISPLAY1", "rect": [0, 0, 1024, 768], "flags": 1, "mode": [1024, 768],
+        "dpi": 1 },
       { "device": "\\\\.\\DISPLAY2", "rect": [-1280, 0, 0, 1024], "work": [-1280, 0, 0, 990] }
     ],
     "driver": { "screens": [ { "mounted_on": 1, "size_answer": [39, 30] } ] },
@@ -46,6 +47,8 @@ TEST(RigLoader, ReadsEveryPartOfARig) {
   EXPECT_EQ(c.displays[1].flags, 0u);
   EXPECT_EQ(c.displays[1].mode_width, 1280) << "the mode defaults to the rectangle's size";
   EXPECT_EQ(c.displays[0].flags, 1u);
+  EXPECT_EQ(c.displays[0].dpi, 1u) << "the least DPI";
+  EXPECT_EQ(c.displays[1].dpi, std::nullopt) << "no DPI where the rig gives none";
   EXPECT_EQ(c.driver.screens[0].mounted_on, 1);
   EXPECT_EQ(c.double_click_width, 8);
   EXPECT_EQ(c.double_click_height, 4);

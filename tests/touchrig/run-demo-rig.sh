@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# run-demo-rig.sh TOUCHRIG RIG.json: runs touchrig on the rig and fails unless it exits with 0,
-# writes a result with the contract's keys and takes less than the real-time budget.
+# run-demo-rig.sh [EMULATOR...] TOUCHRIG RIG.json: runs touchrig (under the emulator of a cross
+# build) on the rig and fails unless it exits with 0, writes a result with the contract's keys and
+# takes less than the real-time budget.
 set -euo pipefail
 readonly budget_ms=500
-touchrig="$1"
-rig="$2"
+touchrig=("${@:1:$#-1}")
+rig="${*: -1}"
 result="$(mktemp)"
 trap 'rm -f "$result"' EXIT
 
 start=$(date +%s%N)
 status=0
-"$touchrig" pelmar "$rig" --quiet --result "$result" || status=$?
+"${touchrig[@]}" pelmar "$rig" --quiet --result "$result" || status=$?
 end=$(date +%s%N)
 elapsed_ms=$(((end - start) / 1000000))
 

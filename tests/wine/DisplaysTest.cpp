@@ -280,6 +280,40 @@ TEST_F(DisplaysTest, TheTextSitsAtOneThirdAndTheBarAtTwoThirds) {
   EXPECT_EQ(seen.bar.y, 2 * 1024 / 3 - seen.barSize.cy / 2);
 }
 
+// Windows suggests a rectangle scaled for the new DPI, and its dialog manager may already have
+// applied it (Wine does neither); the prompt covers its display again.
+TEST_F(DisplaysTest, TheDpiChangingKeepsThePromptOnItsDisplay) {
+  struct Case {
+    const char* name;
+    int32_t display;
+    UINT dpi;
+    RECT suggested;
+  };
+  const Case cases[] = {
+      {"150 % on the left display", 1, 144, {-1280, 0, 640, 1536}},
+      {"75 % on the primary display", 0, 72, {0, 0, 768, 576}},
+      {"moved onto the next display", 0, 96, {1024, 0, 2048, 768}},
+  };
+  loader::DisplayTable table(platform_, store_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RECT after{};
+    PromptWatcher watcher([&](HWND prompt) {
+      RECT suggested = c.suggested;
+      SetWindowPos(prompt, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      SendMessageA(prompt, WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi),
+                   reinterpret_cast<LPARAM>(&suggested));
+      GetWindowRect(prompt, &after);
+      Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(table.PromptOnDisplay(c.display), -2);
+    ASSERT_TRUE(watcher.Seen().found);
+    const ui::Rect covered = testing_support::kThreeMonitors[static_cast<size_t>(c.display)];
+    EXPECT_EQ((ui::Rect{after.left, after.top, after.right, after.bottom}), covered);
+  }
+}
+
 TEST_F(DisplaysTest, KeysEndThePromptWithoutATouchPoint) {
   loader::DisplayTable table(platform_, store_);
   for (auto [key, result] : {std::pair{VK_ESCAPE, -2}, std::pair{VK_RETURN, 1}}) {

@@ -175,6 +175,8 @@ nlohmann::ordered_json RigCapture::Displays() {
       Problem("display " + info.DeviceName + ": its current mode cannot be read");
     }
     display["work"] = Rect(info.WorkRect);
+    // Absent where the system cannot say (before Windows 8.1): a rig without it is complete.
+    if (const std::optional<uint32_t> dpi = monitors.EffectiveDpi(monitor)) display["dpi"] = *dpi;
     displays.push_back(std::move(display));
     return true;
   });

@@ -219,9 +219,14 @@ DesktopPicture::DesktopPicture(std::vector<sim::DisplaySetup> displays,
   }
   const double width = static_cast<double>(std::max<int64_t>(desktop_.right - desktop_.left, 1));
   const double height = static_cast<double>(std::max<int64_t>(desktop_.bottom - desktop_.top, 1));
-  scale_ = std::min((kWidth - 2.0 * kMargin) / width, kMaxDrawingHeight / height);
-  left_ = kMargin + ((kWidth - 2.0 * kMargin) - width * scale_) / 2.0;
-  drawing_height_ = displays_.empty() ? 40 : static_cast<int>(std::ceil(height * scale_));
+  // The limiting side spans its room exactly, not as the product of the scale and the size: with
+  // the 32-bit x87 unit's wider intermediate precision that product misses the edge.
+  const double room = kWidth - 2.0 * kMargin;
+  const bool widthLimits = room / width <= kMaxDrawingHeight / height;
+  scale_ = widthLimits ? room / width : kMaxDrawingHeight / height;
+  left_ = widthLimits ? kMargin : kMargin + (room - width * scale_) / 2.0;
+  const int drawn = widthLimits ? static_cast<int>(std::ceil(height * scale_)) : kMaxDrawingHeight;
+  drawing_height_ = displays_.empty() ? 40 : drawn;
 
   const std::vector<PromptDecisions::Prompt>& prompts = decisions_.Prompts();
   for (size_t k = 0; k < prompts.size(); ++k) {
@@ -385,8 +390,9 @@ void DesktopPicture::Displays(std::string& svg, std::string& labels, LabelPlacer
     const sim::DisplaySetup& display = displays_[i];
     texts.push_back({Format("display %zu%s", i, display.flags == 1 ? " \u00b7 primary" : ""),
                      display.device,
-                     Format("%d \u00d7 %d at (%d, %d)", display.mode_width, display.mode_height,
-                            display.rect.left, display.rect.top)});
+                     Format("%d \u00d7 %d at (%d, %d)%s", display.mode_width, display.mode_height,
+                            display.rect.left, display.rect.top,
+                            display.dpi ? Format(" \u00b7 %u dpi", *display.dpi).c_str() : "")});
     const Point size = PictureSize(BoxOf(display.rect));
     fits.push_back(FitFont(size.x, size.y, WidestAtOne(texts.back(), true), 3 + 4, 20));
   }

@@ -124,7 +124,7 @@ void RigLoader::ReadDisplays(const RigValue& displays, Rig& rig) {
   std::vector<RigValue> items = displays.Items();
   rig.computer.displays.clear();
   for (const RigValue& item : items) {
-    item.ExpectKeys({"device", "rect", "flags", "mode", "work"});
+    item.ExpectKeys({"device", "rect", "flags", "mode", "work", "dpi"});
     sim::DisplaySetup d;
     d.device = item.At("device").String();
     if (d.device.empty()) item.At("device").Fail("empty device name");
@@ -146,6 +146,7 @@ void RigLoader::ReadDisplays(const RigValue& displays, Rig& rig) {
       d.mode_width = d.rect.right - d.rect.left;
       d.mode_height = d.rect.bottom - d.rect.top;
     }
+    if (auto dpi = item.Find("dpi")) d.dpi = static_cast<uint32_t>(dpi->IntIn(1, kUint32Max));
     rig.computer.displays.push_back(d);
   }
 }
