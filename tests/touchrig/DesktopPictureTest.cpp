@@ -599,8 +599,8 @@ class PromptDecisionTest : public ::testing::TestWithParam<PromptCase> {};
 // Display 1 lies left of the primary: its prompt's points are 1280 right of the desktop's.
 TEST_P(PromptDecisionTest, DecodesTheTouchAsPelmarDoes) {
   const std::vector<sim::DisplaySetup> displays = {
-      {"\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 1, 1024, 768},
-      {"\\\\.\\DISPLAY2", {-1280, 0, 0, 1024}, std::nullopt, 0, 1280, 1024}};
+      {"\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 1, 1024, 768, std::nullopt},
+      {"\\\\.\\DISPLAY2", {-1280, 0, 0, 1024}, std::nullopt, 0, 1280, 1024, std::nullopt}};
   sim::Event end;
   end.what = "prompt_end";
   end.display = GetParam().display;
@@ -632,8 +632,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A later prompt naming a screen again ties it anew, as Pelmar's assignment does.
 TEST(PromptDecisions, TheLastPromptNamingAScreenDecidesItsDisplay) {
   const std::vector<sim::DisplaySetup> displays = {
-      {"\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 1, 1024, 768},
-      {"\\\\.\\DISPLAY2", {1024, 0, 2048, 768}, std::nullopt, 0, 1024, 768}};
+      {"\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 1, 1024, 768, std::nullopt},
+      {"\\\\.\\DISPLAY2", {1024, 0, 2048, 768}, std::nullopt, 0, 1024, 768, std::nullopt}};
   std::deque<sim::Event> events(2);
   for (int32_t display : {0, 1}) {
     sim::Event& end = events[static_cast<size_t>(display)];
