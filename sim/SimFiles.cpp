@@ -177,13 +177,8 @@ std::vector<std::string> SimFiles::ListFiles() const {
     if (!it->is_regular_file(error)) continue;
     const fs::path relative = fs::relative(it->path(), root_, error);
     std::string windows;
-    // Appended piece by piece: GCC 12 at -O3 takes `"\\" + std::string` for an overlapping copy
-    // (-Wrestrict, a false positive) and the Release build fails.
     for (const fs::path& part : relative) {
-      const bool drive = windows.empty();
-      if (!drive) windows += '\\';
-      windows += part.string();
-      if (drive) windows += ':';
+      windows += windows.empty() ? part.string() + ":" : "\\" + part.string();
     }
     files.push_back(windows);
   }
