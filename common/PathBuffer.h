@@ -16,19 +16,16 @@ inline std::optional<std::string> FitBuffer(std::string text, size_t bufferSize)
   return text;
 }
 
-// `folder` and `name` with one backslash between them ("C:\" + "a.exe" is "C:\a.exe").
+// The one rule for a name in a folder: `folder` and `name` with one backslash between them,
+// whatever separators the folder ends in ("C:\" + "a.exe" is "C:\a.exe").
 inline std::string JoinPath(const std::string& folder, const std::string& name) {
-  return folder.ends_with('\\') ? folder + name : folder + "\\" + name;
+  const size_t last = folder.find_last_not_of('\\');
+  return folder.substr(0, last == std::string::npos ? 0 : last + 1) + "\\" + name;
 }
 
-// "<folder>\<name>" in double quotation marks, as a command line names a program. Built by
-// appending: GCC 12 at -O3 takes `"\"" + std::string` for an overlapping copy (-Wrestrict, a
-// false positive that -Werror turns into a failed Release build).
+// "<folder>\<name>" in double quotation marks, as a command line names a program.
 inline std::string QuotedPath(const std::string& folder, const std::string& name) {
-  std::string quoted(1, '"');
-  quoted += JoinPath(folder, name);
-  quoted += '"';
-  return quoted;
+  return "\"" + JoinPath(folder, name) + "\"";
 }
 
 // A path that names the same place whatever the current drive and directory: "X:\..." or a

@@ -9,7 +9,9 @@
 namespace common {
 
 // The touch driver's folder under a base folder: "<base>\HalvoTouchWorks".
-inline std::string DriverFolderIn(const std::string& base) { return base + "\\HalvoTouchWorks"; }
+inline std::string DriverFolderIn(const std::string& base) {
+  return JoinPath(base, "HalvoTouchWorks");
+}
 
 // The shell folders the suite's programs locate the touch driver's folder from. Resolved once,
 // when constructed.

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "sim/SimInputFile.h"
+#include "sim/WindowsPath.h"
 
 namespace fs = std::filesystem;
 
@@ -72,31 +73,12 @@ SimFiles::SimFiles(fs::path root) : root_(std::move(root)) {
 }
 
 std::optional<std::vector<std::string>> SimFiles::Components(const std::string& path) const {
-  if (path.empty() || path.front() == '/') return std::nullopt;
-  std::string text = path;
-  std::replace(text.begin(), text.end(), '/', '\\');
-  if (text.starts_with("\\\\")) return std::nullopt;  // UNC shares and device paths
-
-  std::vector<std::string> components;
-  std::string rest;
-  if (text.size() >= 2 && text[1] == ':' && std::isalpha(static_cast<unsigned char>(text[0]))) {
-    if (text.size() == 2 || text[2] != '\\') return std::nullopt;  // drive-relative
-    components.push_back(Upper(text.substr(0, 1)));
-    rest = text.substr(2);
-  } else {
-    const bool currentIsAbsolute = currentDirectory_.size() >= 3 && currentDirectory_[1] == ':';
-    if (!currentIsAbsolute) return std::nullopt;
-    std::optional<std::vector<std::string>> current = Components(currentDirectory_);
-    if (!current) return std::nullopt;
-    components = text.front() == '\\' ? std::vector<std::string>{current->front()} : *current;
-    rest = text;
-  }
-
-  std::istringstream parts(rest);
+  const std::optional<std::string> full = WindowsPath::Full(path, currentDirectory_);
+  if (!full) return std::nullopt;
+  std::vector<std::string> components = {Upper(full->substr(0, 1))};
+  std::istringstream parts(full->substr(3));
   std::string part;
   while (std::getline(parts, part, '\\')) {
-    if (part.empty() || part == ".") continue;
-    if (part == "..") return std::nullopt;
     std::string clean = CleanComponent(part);
     if (clean.empty()) return std::nullopt;
     components.push_back(std::move(clean));
@@ -177,13 +159,8 @@ std::vector<std::string> SimFiles::ListFiles() const {
     if (!it->is_regular_file(error)) continue;
     const fs::path relative = fs::relative(it->path(), root_, error);
     std::string windows;
-    // Appended piece by piece: GCC 12 at -O3 takes `"\\" + std::string` for an overlapping copy
-    // (-Wrestrict, a false positive) and the Release build fails.
     for (const fs::path& part : relative) {
-      const bool drive = windows.empty();
-      if (!drive) windows += '\\';
-      windows += part.string();
-      if (drive) windows += ':';
+      windows += windows.empty() ? part.string() + ":" : "\\" + part.string();
     }
     files.push_back(windows);
   }

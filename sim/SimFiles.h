@@ -1,9 +1,10 @@
 #pragma once
 
 // The simulated disk: Windows paths mapped onto a host folder, one subfolder per drive letter
-// ("C:\Program Files\X\Y.TXT" -> <root>/C/Program Files/X/Y.TXT). Names match case-insensitively
-// against what exists, as on Windows; new names keep the case they are given. A path that could
-// reach outside the root (".." components, host paths, device names, streams) names nothing.
+// ("C:\Program Files\X\Y.TXT" -> <root>/C/Program Files/X/Y.TXT). Paths are read as Windows
+// reads them (WindowsPath), so ".." stops at a drive's root and nothing reaches outside the root.
+// Names match case-insensitively against what exists, as on Windows; new names keep the case
+// they are given. Shares, device names and streams name nothing.
 
 #include <filesystem>
 #include <memory>
@@ -25,7 +26,7 @@ class SimFiles : public platform::Files {
   bool CreateEmpty(const std::string& path) override;
   bool Remove(const std::string& path) override;
 
-  // Relative paths and paths starting with one backslash are taken from here.
+  // Relative and drive-relative paths and paths starting with one backslash are taken from here.
   void SetCurrentDirectory(const std::string& path) { currentDirectory_ = path; }
   const std::string& CurrentDirectory() const { return currentDirectory_; }
   // A locked file cannot be opened, created or removed (another program holds it).

@@ -6,6 +6,7 @@
 #include "common/TextCase.h"
 #include "platform/win32/SplitArgumentText.h"
 #include "sim/Stalled.h"
+#include "sim/WindowsPath.h"
 
 namespace sim {
 namespace {
@@ -19,10 +20,6 @@ std::string FirstToken(const std::string& commandLine) {
   size_t end = 0;
   while (end < commandLine.size() && static_cast<unsigned char>(commandLine[end]) > ' ') ++end;
   return commandLine.substr(0, end);
-}
-
-bool IsAbsolute(const std::string& path) {
-  return path.size() >= 3 && path[1] == ':' && path[2] == '\\';
 }
 
 // Restores the disk's current directory when a program run ends, however it ends.
@@ -69,8 +66,7 @@ SimProcesses::SimProcesses(Clock& clock, EventLog& events, SimFiles& disk, SimRe
       searchPath_(setup.search_path),
       snapshotFails_(setup.snapshot_fails),
       driverInstalled_(setup.driver.installed) {
-  for (const auto& [path, program] : setup.programs)
-    programs_[common::UpperAscii(path)] = {path, program};
+  for (const auto& [path, program] : setup.programs) programs_[Key(path)] = {path, program};
   for (const std::string& path : setup.processes) {
     // Whatever it is, it is under way and runs until it is terminated.
     const ProgramSetup* known = ProgramAt(path);
@@ -86,8 +82,14 @@ void SimProcesses::Attach(platform::Platform& platform, SimShell& mainShell) {
   mainShell_ = &mainShell;
 }
 
+std::string SimProcesses::Key(const std::string& path) const {
+  return common::UpperAscii(WindowsPath::Full(path, disk_.CurrentDirectory()).value_or(""));
+}
+
 const ProgramSetup* SimProcesses::ProgramAt(const std::string& path) const {
-  auto found = programs_.find(common::UpperAscii(path));
+  const std::string key = Key(path);
+  if (key.empty()) return nullptr;
+  auto found = programs_.find(key);
   return found == programs_.end() ? nullptr : &found->second.second;
 }
 
@@ -96,9 +98,9 @@ std::optional<std::string> SimProcesses::Locate(const std::string& commandLine) 
   if (name.empty()) return std::nullopt;
   if (FileName(name).find('.') == std::string::npos) name += ".exe";
   const std::string current = disk_.CurrentDirectory();
-  if (name.find_first_of("\\:") != std::string::npos) {
-    const std::string path = IsAbsolute(name) ? name : common::JoinPath(current, name);
-    return ProgramAt(path) ? std::optional(path) : std::nullopt;
+  if (name.find_first_of("\\/:") != std::string::npos) {
+    const std::optional<std::string> path = WindowsPath::Full(name, current);
+    return path && ProgramAt(*path) ? path : std::nullopt;
   }
   std::vector<std::string> folders;
   if (!starters_.empty()) folders.push_back(common::FolderOf(starters_.back()));
@@ -109,7 +111,7 @@ std::optional<std::string> SimProcesses::Locate(const std::string& commandLine) 
   folders.insert(folders.end(), searchPath_.begin(), searchPath_.end());
   for (const std::string& folder : folders) {
     const std::string path = common::JoinPath(folder, name);
-    if (ProgramAt(path)) return programs_.at(common::UpperAscii(path)).first;
+    if (ProgramAt(path)) return programs_.at(Key(path)).first;
   }
   return std::nullopt;
 }
@@ -161,7 +163,7 @@ std::optional<platform::StartedProcess> SimProcesses::Start(
       Add(*path, program,
           program.IsSuiteProgram() ? Process::State::kPending : Process::State::kRunning);
   process.command_line = commandLine;
-  process.cwd = cwd;
+  process.cwd = WindowsPath::Full(cwd, disk_.CurrentDirectory()).value_or(cwd);
   Event started;
   started.what = "start";
   started.command_line = commandLine;

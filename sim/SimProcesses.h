@@ -9,7 +9,8 @@
 // starter's current directory, the system folders (System32, System, the Windows folder), then
 // the search path; the new process's current directory plays no part. The first token of the
 // command line is the program: up to the closing quote when it starts with one, else up to the
-// first blank; ".exe" is added to a name without an extension.
+// first blank; ".exe" is added to a name without an extension. Paths are read as Windows reads
+// them (WindowsPath), as the disk reads them.
 
 #include <cstdint>
 #include <deque>
@@ -86,6 +87,8 @@ class SimProcesses : public platform::Processes {
 
  private:
   std::optional<std::string> Locate(const std::string& commandLine) const;
+  // The path as the program table files it: full, as Windows reads it, in upper case.
+  std::string Key(const std::string& path) const;
   const ProgramSetup* ProgramAt(const std::string& path) const;
   Process& Add(const std::string& path, const ProgramSetup& program, Process::State state);
   platform::ProcessHandle NewHandle(uint32_t processId);

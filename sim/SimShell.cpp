@@ -1,6 +1,7 @@
 #include "sim/SimShell.h"
 
 #include "sim/SimFiles.h"
+#include "sim/WindowsPath.h"
 
 namespace sim {
 
@@ -8,12 +9,9 @@ std::string SimShell::CurrentDirectory() { return disk_ ? disk_->CurrentDirector
 
 bool SimShell::SetCurrentDirectory(const std::string& folder) {
   if (!disk_) return false;
-  const bool absolute = folder.size() >= 3 && folder[1] == ':' && folder[2] == '\\';
-  const std::string current = disk_->CurrentDirectory();
-  std::string path = absolute ? folder : current + (current.ends_with("\\") ? "" : "\\") + folder;
-  if (!disk_->IsFolder(path)) return false;
-  if (path.size() > 3 && path.back() == '\\') path.pop_back();
-  disk_->SetCurrentDirectory(path);
+  const std::optional<std::string> path = WindowsPath::Full(folder, disk_->CurrentDirectory());
+  if (!path || !disk_->IsFolder(*path)) return false;
+  disk_->SetCurrentDirectory(*path);
   return true;
 }
 

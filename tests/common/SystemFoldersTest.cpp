@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/SystemFolders.h"
 #include "sim/SimShell.h"
@@ -43,6 +45,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "C:\\Program Files\\HalvoTouchWorks\\Pelmar.ran"},
         FolderCase{"Share", "\\\\server\\apps", "\\\\server\\apps",
                    "\\\\server\\apps\\HalvoTouchWorks\\Pelmar.ran"},
+        // A folder at a drive's root or ending in separators gives one separator before the
+        // driver's folder.
+        FolderCase{"DriveRoot", "C:\\", "C:\\", "C:\\HalvoTouchWorks\\Pelmar.ran"},
+        FolderCase{"TrailingSeparator", "C:\\Program Files\\", "C:\\Program Files\\",
+                   "C:\\Program Files\\HalvoTouchWorks\\Pelmar.ran"},
+        FolderCase{"TrailingSeparators", "D:\\Apps\\\\", "D:\\Apps\\\\",
+                   "D:\\Apps\\HalvoTouchWorks\\Pelmar.ran"},
+        FolderCase{"ShareWithTrailingSeparator", "\\\\server\\apps\\", "\\\\server\\apps\\",
+                   "\\\\server\\apps\\HalvoTouchWorks\\Pelmar.ran"},
         FolderCase{"Unresolved", std::nullopt, "", std::nullopt},
         FolderCase{"Empty", "", "", std::nullopt},
         FolderCase{"Relative", "Program Files", "", std::nullopt},
@@ -54,6 +65,23 @@ INSTANTIATE_TEST_SUITE_P(
         // 240 + 27 characters do not fit 259.
         FolderCase{"NoRoomForTheMarker", k240, k240, std::nullopt}),
     [](const testing::TestParamInfo<FolderCase>& param) { return param.param.name; });
+
+TEST(SystemFoldersTest, TheDriverFolderHasOneSeparatorWhateverTheBaseEndsIn) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"C:\\", "C:\\HalvoTouchWorks"},
+      {"C:\\\\", "C:\\HalvoTouchWorks"},
+      {"C:\\Program Files\\", "C:\\Program Files\\HalvoTouchWorks"},
+      {"C:\\Program Files", "C:\\Program Files\\HalvoTouchWorks"},
+  };
+  for (const auto& [base, expected] : cases) {
+    sim::SimShell shell(base, "C:\\Windows", "");
+    const common::SystemFolders folders(shell);
+    EXPECT_EQ(folders.DriverFolder(), expected) << base;
+    EXPECT_EQ(common::DriverFolderIn(base), expected) << base;
+    EXPECT_EQ(common::QuotedPath(expected + "\\", "Quorix.exe"), "\"" + expected + "\\Quorix.exe\"")
+        << base;
+  }
+}
 
 TEST(SystemFoldersTest, DerivedPathFitsALargerBuffer) {
   sim::SimShell shell(k240, "C:\\Windows", "");

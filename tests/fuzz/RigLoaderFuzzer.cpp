@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Monitors.h"
 #include "sim/driver/DriverStateJson.h"
 #include "sim/driver/RigError.h"
 #include "tests/fuzz/FuzzCheck.h"
@@ -22,10 +23,16 @@ void CheckRefusal(const sim::RigError& error) {
 
 void CheckRig(const touchrig::Rig& rig) {
   const sim::ComputerSetup& computer = rig.computer;
-  Check(!computer.displays.empty(), "a computer has a display");
+  // No display at all is a computer whose enumeration finds no monitor.
   for (const sim::DisplaySetup& display : computer.displays) {
-    Check(display.rect.right > display.rect.left && display.rect.bottom > display.rect.top,
-          "a display is not empty");
+    Check(!display.device.empty() &&
+              display.device.size() <= platform::MonitorInfo::kDeviceNameLength,
+          "a display's device name fits the platform's");
+    const int64_t width = static_cast<int64_t>(display.rect.right) - display.rect.left;
+    const int64_t height = static_cast<int64_t>(display.rect.bottom) - display.rect.top;
+    Check(width > 0 && height > 0, "a display is not empty");
+    Check(width <= INT32_MAX && height <= INT32_MAX, "a display's size fits 32 bits");
+    Check(display.mode_width > 0 && display.mode_height > 0, "a display's mode is not empty");
   }
   for (const sim::ScreenSetup& screen : computer.driver.screens) {
     Check(!screen.mounted_on || static_cast<size_t>(*screen.mounted_on) < computer.displays.size(),

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "installer/InstallerApp.h"
@@ -90,6 +91,36 @@ TEST_F(KestrumScenario, InstallRunsEveryStepInOrder) {
   EXPECT_LT(s.FirstIndex("exit", "Pelmar.exe"), s.FirstIndex("exit", "Kestrum.exe"));
   EXPECT_EQ(Registry().OpenKeys(), 0u);
   EXPECT_EQ(s.Computer().processes().OpenHandles(), 0u);
+}
+
+// A Program Files folder at a drive's root or ending in a separator: every path Kestrum writes
+// or starts has one separator before the driver's folder.
+TEST_F(KestrumScenario, TheDriverFolderHasOneSeparatorWhateverProgramFilesEndsIn) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"C:\\", "C:\\HalvoTouchWorks"},
+      {"C:\\Program Files\\", "C:\\Program Files\\HalvoTouchWorks"},
+      {"D:\\Apps\\\\", "D:\\Apps\\HalvoTouchWorks"},
+  };
+  for (const auto& [programFiles, folder] : cases) {
+    SCOPED_TRACE(programFiles);
+    json rig = BaseRig();
+    rig["program_files"] = programFiles;
+    rig["files"] = {{folder + "\\TOUCHCFG.TXT", "Beeper Function=1\r\n"}};
+    rig["programs"].erase(kQuorix);
+    rig["programs"][folder + "\\Quorix.exe"] = {{"kind", "detector"}};
+    rig["processes"] = {{{"path", folder + "\\Quorix.exe"}}};
+    RigScenario& s = Run(rig);
+    EXPECT_EQ(s.Outcome().exit_code, 0);
+    EXPECT_EQ(Registry().Value(kInstallerKey, kConfigurationValue), folder + "\\TOUCHCFG.TXT");
+    EXPECT_EQ(Registry().Value(kInstallerKey, kPelmarValue), folder + "\\Pelmar.exe");
+    EXPECT_EQ(Registry().Value(kRunKey, kDetectorValue), "\"" + folder + "\\Quorix.exe\"");
+    EXPECT_EQ(s.StartedCommandLines(),
+              (std::vector<std::string>{kHalvo, "\"" + folder + "\\Quorix.exe\"", kPelmar}));
+    const std::vector<sim::Event> starts = s.Events("start");
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_EQ(starts[1].cwd, folder);
+    EXPECT_EQ(starts[2].cwd, folder);
+  }
 }
 
 struct ArgumentCase {

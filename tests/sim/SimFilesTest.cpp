@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/SimFiles.h"
@@ -50,18 +52,14 @@ TEST_F(SimFilesTest, FindsNamesRegardlessOfCase) {
                                       "C:\\Program Files\\HalvoTouchWorks\\TOUCHCFG.TXT"}));
 }
 
-TEST_F(SimFilesTest, PathsThatCouldLeaveTheRootNameNothing) {
+TEST_F(SimFilesTest, SharesDevicesAndStreamsNameNothing) {
   const std::vector<std::string> refused = {
-      "C:\\..\\outside.txt",
-      "C:\\a\\..\\..\\outside.txt",
-      "/etc/passwd",
       "\\\\server\\share\\x.txt",
       "\\\\.\\PhysicalDrive0",
       "C:\\Folder\\NUL",
       "C:\\con.txt",
       "C:\\LPT1",
       "C:\\x.txt:stream",
-      "C:relative.txt",
       "",
       "C:\\bad|name.txt",
   };
@@ -74,12 +72,28 @@ TEST_F(SimFilesTest, PathsThatCouldLeaveTheRootNameNothing) {
   EXPECT_TRUE(files.ListFiles().empty());
 }
 
-TEST_F(SimFilesTest, RelativePathsStartAtTheCurrentDirectory) {
-  files.WriteFile("C:\\Kestrum\\a.txt", "A");
+// Each text names the file Windows opens for it with C:\Kestrum current; ".." stops at the
+// drive's root, so nothing reaches outside the disk's folder.
+TEST_F(SimFilesTest, PathsNameTheFileWindowsOpens) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"a.txt", "C:\\Kestrum\\a.txt"},
+      {"\\Kestrum\\b.txt", "C:\\Kestrum\\b.txt"},
+      {"..\\Kestrum\\c.txt", "C:\\Kestrum\\c.txt"},
+      {"C:d.txt", "C:\\Kestrum\\d.txt"},
+      {"C:\\\\Kestrum\\\\\\e.txt", "C:\\Kestrum\\e.txt"},
+      {"C:\\..\\outside.txt", "C:\\outside.txt"},
+      {"C:\\a\\..\\..\\outside2.txt", "C:\\outside2.txt"},
+      {"/etc/passwd", "C:\\etc\\passwd"},
+      {"D:f.txt", "D:\\f.txt"},
+  };
   files.SetCurrentDirectory("C:\\Kestrum");
-  EXPECT_EQ(ReadAll("a.txt"), "A");
-  EXPECT_EQ(ReadAll("\\Kestrum\\a.txt"), "A");
-  EXPECT_EQ(ReadAll("..\\Kestrum\\a.txt"), "<null>");
+  for (const auto& [path, windows] : cases) {
+    ASSERT_TRUE(files.WriteFile(path, path)) << path;
+    EXPECT_EQ(files.ReadFile(windows), path) << path;
+    EXPECT_EQ(ReadAll(path), path) << path;
+  }
+  EXPECT_EQ(files.ListFiles().size(), cases.size());
+  EXPECT_FALSE(std::filesystem::exists(root.path().parent_path() / "outside.txt"));
 }
 
 TEST_F(SimFilesTest, FoldersAndMissingFilesCannotBeOpened) {

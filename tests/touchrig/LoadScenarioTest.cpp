@@ -13,6 +13,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "loader/resources/resource.h"
@@ -259,6 +260,32 @@ TEST(LoadScenario, ButtonLoadKeepsTheDialogAndGoesOnFromWhereTheBarStands) {
   EXPECT_EQ(o.Progress(), (std::vector<int>{10, 90, 70}));
   EXPECT_EQ(o.result["virtual_ms"], 40 + 3 * 500) << "the dialog stayed until Escape";
   EXPECT_EQ(o.AlignedTo(0), Rect(kPrimary));
+}
+
+// A CONFIG= text names the file Windows opens for it (C:\Cfg current); one naming no file loads
+// nothing.
+TEST(LoadScenario, AConfigurationPathNamesTheFileWindowsOpens) {
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"CONFIG=C:\\Cfg\\touch.txt", 880},
+      {"CONFIG=C:\\\\Cfg\\\\\\touch.txt", 880},
+      {"CONFIG=C:/Cfg//touch.txt", 880},
+      {"CONFIG=C:\\Other\\..\\Cfg\\.\\touch.txt", 880},
+      {"CONFIG=C:\\..\\Cfg\\touch.txt", 880},
+      {"CONFIG=C:touch.txt", 880},
+      {"CONFIG=touch.txt", 880},
+      {"CONFIG=..\\Cfg\\touch.txt", 880},
+      {"CONFIG=\\Cfg\\touch.txt", 880},
+      {"CONFIG=D:touch.txt", 0},
+      {"CONFIG=C:\\touch.txt", 0},
+  };
+  for (const auto& [arguments, frequency] : cases) {
+    const Outcome o = RunRig({{"displays", {kPrimary}},
+                              {"driver", {{"screens", {Screen(0)}}}},
+                              {"cwd", "C:\\Cfg"},
+                              {"files", {{"C:\\Cfg\\touch.txt", "Frequency=880\r\n"}}}},
+                             arguments);
+    EXPECT_EQ(o.result["screens"][0]["beep"]["Frequency"], frequency) << arguments;
+  }
 }
 
 TEST(LoadScenario, WithNoDisplayOnlyTheMarkerIsCreated) {

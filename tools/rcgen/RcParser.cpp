@@ -232,11 +232,7 @@ std::string RcParser::IconText() {
       !StyleConstants::Find(Peek().text)) {
     return Take().text;
   }
-  // Appended, not `"#" + std::to_string(...)`: GCC 12 at -O3 takes that for an overlapping copy
-  // (-Wrestrict, a false positive) and the Release build fails.
-  std::string number(1, '#');
-  number += std::to_string(Integer());
-  return number;
+  return "#" + std::to_string(Integer());
 }
 
 ResourceScript RcParser::Parse() {
