@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # run-demo-rig.sh [EMULATOR...] TOUCHRIG RIG.json: runs touchrig (under the emulator of a cross
 # build) on the rig and fails unless it exits with 0, writes a result with the contract's keys and
-# takes less than the real-time budget.
+# takes less than the real-time budget. With SUITE_EMULATED set the budget is not checked: under an
+# emulator it measures the emulator.
 set -euo pipefail
 readonly budget_ms=500
 touchrig=("${@:1:$#-1}")
@@ -26,7 +27,7 @@ for key in exit_code virtual_ms screens double_click files events; do
   fi
 done
 echo "demo rig ran in ${elapsed_ms} ms of real time"
-if ((elapsed_ms >= budget_ms)); then
+if [[ -z "${SUITE_EMULATED:-}" ]] && ((elapsed_ms >= budget_ms)); then
   echo "too slow: the budget is ${budget_ms} ms" >&2
   exit 1
 fi
