@@ -343,9 +343,13 @@ std::optional<nlohmann::ordered_json> RigCapture::Key(const std::string& path,
   }
   for (const platform::RegistryValue& value : *read) {
     if (only && !common::EqualIgnoringAsciiCase(value.name, *only)) continue;
-    if (!value.is_string) {
+    if (value.type == platform::RegistryType::kDword) {
+      values[value.name] = std::stoul(value.data);
+      continue;
+    }
+    if (value.type != platform::RegistryType::kString) {
       Problem("HKLM\\" + path + " : " + value.name +
-              " is not a string value; its data is recorded as text");
+              " is neither a string nor a DWORD value; its data is recorded as text");
     }
     values[value.name] = value.data;
   }
