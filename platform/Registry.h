@@ -7,12 +7,13 @@
 
 namespace platform {
 
-// A value as text: string data as it is, a 32-bit number in decimal, anything else as hexadecimal
-// bytes.
+enum class RegistryType { kString, kDword, kOther };
+
+// A value as text: string data as it is, a DWORD in decimal, anything else as hexadecimal bytes.
 struct RegistryValue {
   std::string name;
   std::string data;
-  bool is_string = true;  // false when `data` renders another type
+  RegistryType type = RegistryType::kString;
 };
 
 // An open key; closing it is destroying it.

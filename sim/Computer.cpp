@@ -26,7 +26,7 @@ Computer::Computer(const ComputerSetup& setup)
   processes_.Attach(platform_, shell_);
   for (const auto& [path, values] : setup.registry) {
     registry_.PutKey(path);
-    for (const auto& [name, data] : values) registry_.Put(path, name, data);
+    for (const auto& [name, value] : values) registry_.Put(path, name, value.data, value.type);
   }
   registry_.SetLog(&events_);
   for (const auto& [path, program] : setup.programs) {

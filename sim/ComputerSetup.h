@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Registry.h"
 #include "sim/DisplaySetup.h"
 #include "sim/ProgramSetup.h"
 #include "sim/UserStep.h"
@@ -30,8 +31,8 @@ struct ComputerSetup {
   std::vector<DisplaySetup> displays = {
       DisplaySetup{"\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 1, 1024, 768, std::nullopt}};
   int64_t time_limit_ms = 48LL * 60 * 60 * 1000;  // virtual time after which the run stalls
-  // Keys below HKEY_LOCAL_MACHINE by path ("SOFTWARE\Norvik"), each value name -> data.
-  std::map<std::string, std::map<std::string, std::string>> registry;
+  // Keys below HKEY_LOCAL_MACHINE by path ("SOFTWARE\Norvik"), each value by its name.
+  std::map<std::string, std::map<std::string, platform::RegistryValue>> registry;
   std::vector<std::string> registry_denied;      // key paths nothing may be written under
   std::map<std::string, ProgramSetup> programs;  // executables by Windows path
   std::vector<std::string> processes;            // running at the start, by executable path

@@ -96,8 +96,9 @@ bool SimRegistry::DeleteTree(const std::string& path) {
   return true;
 }
 
-void SimRegistry::Put(const std::string& path, const std::string& name, const std::string& data) {
-  Make(path).values[common::UpperAscii(name)] = {name, data};
+void SimRegistry::Put(const std::string& path, const std::string& name, const std::string& data,
+                      platform::RegistryType type) {
+  Make(path).values[common::UpperAscii(name)] = {name, data, type};
 }
 
 void SimRegistry::PutKey(const std::string& path) { Make(path); }
@@ -113,14 +114,14 @@ std::optional<std::string> SimRegistry::Value(const std::string& path,
   if (key == keys_.end()) return std::nullopt;
   auto value = key->second.values.find(common::UpperAscii(name));
   if (value == key->second.values.end()) return std::nullopt;
-  return value->second.second;
+  return value->second.data;
 }
 
 std::map<std::string, SimRegistry::Values> SimRegistry::Keys() const {
   std::map<std::string, Values> all;
   for (const auto& [normal, key] : keys_) {
     Values& values = all[key.path];
-    for (const auto& [upper, value] : key.values) values[value.first] = value.second;
+    for (const auto& [upper, value] : key.values) values[value.name] = value;
   }
   return all;
 }
@@ -151,9 +152,7 @@ std::optional<std::vector<platform::RegistryValue>> SimRegistry::ValuesOf(
   auto key = keys_.find(path);
   if (key == keys_.end()) return std::nullopt;
   std::vector<platform::RegistryValue> values;
-  for (const auto& [upper, value] : key->second.values) {
-    values.push_back({value.first, value.second, true});
-  }
+  for (const auto& [upper, value] : key->second.values) values.push_back(value);
   return values;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // The registry of the simulated computer: keys under HKEY_LOCAL_MACHINE by path, names matched
-// regardless of case and kept in the case they were created with. Values are strings. Keys under
-// a denied path can be read but neither created, opened for writing nor deleted, as for a user
-// without the rights to write there.
+// regardless of case and kept in the case they were created with. Values are strings or DWORDs.
+// Keys under a denied path can be read but neither created, opened for writing nor deleted, as for
+// a user without the rights to write there.
 
 #include <cstddef>
 #include <map>
@@ -19,7 +19,7 @@ namespace sim {
 
 class SimRegistry : public platform::Registry {
  public:
-  using Values = std::map<std::string, std::string>;  // value name -> data
+  using Values = std::map<std::string, platform::RegistryValue>;  // by value name
 
   // Every Windows installation has this key; programs open it, they do not create it.
   static constexpr const char* kRunKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
@@ -32,7 +32,8 @@ class SimRegistry : public platform::Registry {
   bool DeleteKey(const std::string& path) override;
 
   // For setting up and inspecting. Put creates the key and its parents, whatever is denied.
-  void Put(const std::string& path, const std::string& name, const std::string& data);
+  void Put(const std::string& path, const std::string& name, const std::string& data,
+           platform::RegistryType type = platform::RegistryType::kString);
   void PutKey(const std::string& path);
   bool KeyExists(const std::string& path) const;
   std::optional<std::string> Value(const std::string& path, const std::string& name) const;
@@ -54,8 +55,8 @@ class SimRegistry : public platform::Registry {
 
  private:
   struct Key {
-    std::string path;                                                   // as created
-    std::map<std::string, std::pair<std::string, std::string>> values;  // by upper name
+    std::string path;                                       // as created
+    std::map<std::string, platform::RegistryValue> values;  // by upper name
   };
 
   static std::optional<std::string> Normal(const std::string& path);

@@ -24,9 +24,10 @@ namespace {
 // The system's limits: a value name holds at most 16383 characters.
 constexpr DWORD kNameLimit = 16384;
 
-std::string AsText(DWORD type, const std::vector<BYTE>& data, bool& isString) {
-  isString = type == REG_SZ || type == REG_EXPAND_SZ;
-  if (isString) {
+std::string AsText(DWORD type, const std::vector<BYTE>& data, RegistryType& kind) {
+  kind = RegistryType::kOther;
+  if (type == REG_SZ || type == REG_EXPAND_SZ) {
+    kind = RegistryType::kString;
     // The stored terminating zero, and anything after one, is not part of the text.
     const char* text = reinterpret_cast<const char*>(data.data());
     return std::string(text, strnlen(text, data.size()));
@@ -34,6 +35,7 @@ std::string AsText(DWORD type, const std::vector<BYTE>& data, bool& isString) {
   if (type == REG_DWORD && data.size() == sizeof(uint32_t)) {
     uint32_t number = 0;
     std::memcpy(&number, data.data(), sizeof number);
+    kind = RegistryType::kDword;
     return std::to_string(number);
   }
   static constexpr char kHex[] = "0123456789abcdef";
@@ -70,7 +72,7 @@ std::optional<std::vector<RegistryValue>> Win32RegistryKey::Values() {
     data.resize(dataSize);
     RegistryValue value;
     value.name = std::move(name);
-    value.data = AsText(type, data, value.is_string);
+    value.data = AsText(type, data, value.type);
     values.push_back(std::move(value));
   }
   return values;

@@ -76,10 +76,13 @@ TEST(RigCaptureTest, ARigCapturedFromItsComputerIsTheSameRig) {
       {"files", {{kConfig, "Frequency=880\r\n"}, {kMarker, ""}}},
       {"registry",
        {{"HKLM\\SOFTWARE\\Norvik", Json::object()},
-        {"HKLM\\SOFTWARE\\Norvik\\Norvik TOUCH INSTALLER", {{"PelmarRan", "x"}}},
+        {"HKLM\\SOFTWARE\\Norvik\\Norvik TOUCH INSTALLER",
+         {{"PelmarRan", "x"}, {"Low", 0}, {"High", 4294967295}}},
         {"HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run",
          {{"Norvik TOUCH SCREEN DETECTOR", std::string("\"") + kDetector + "\""}}},
         {"HKLM\\SYSTEM\\CurrentControlSet\\Services\\HalvoTouchscreen", Json::object()}}},
+      {"programs", {{kDetector, {{"kind", "detector"}}}}},
+      {"module", "C:\\Program Files\\HalvoTouchWorks\\Pelmar.exe"},
       {"processes", {{{"path", kDetector}}}}};
 
   const Captured captured = CaptureOf(rig);
@@ -94,6 +97,21 @@ TEST(RigCaptureTest, ARigCapturedFromItsComputerIsTheSameRig) {
     EXPECT_TRUE(screen["mounted_on"].is_null());
     EXPECT_TRUE(screen.contains("_mounted_on"));
   }
+}
+
+TEST(RigCaptureTest, TheDetectorsProgramComesFromItsLogonEntry) {
+  const std::string run = "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+  const std::vector<std::pair<std::string, Json>> cases = {
+      {"\"C:\\Program Files\\Quorix.exe\" /s",
+       {{"C:\\Program Files\\Quorix.exe", {{"kind", "detector"}}}}},
+      {"C:\\Halvo\\Quorix.exe /s", {{"C:\\Halvo\\Quorix.exe", {{"kind", "detector"}}}}},
+      {"", Json::object()}};
+  for (const auto& [command, programs] : cases) {
+    const Captured captured =
+        CaptureOf({{"registry", {{run, {{"Norvik TOUCH SCREEN DETECTOR", command}}}}}});
+    EXPECT_EQ(captured.rig["programs"], programs) << command;
+  }
+  EXPECT_EQ(CaptureOf(Json::object()).rig["programs"], Json::object()) << "no logon entry";
 }
 
 TEST(RigCaptureTest, WhatCannotBeReadIsInTheRigAsThePlatformGaveIt) {

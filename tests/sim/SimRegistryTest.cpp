@@ -15,7 +15,7 @@ TEST(SimRegistryTest, KeysAndValuesMatchRegardlessOfCaseAndKeepTheirCase) {
   EXPECT_TRUE(key->HasValue("PELMAR"));
   EXPECT_FALSE(key->HasValue("PelmarRan"));
   EXPECT_TRUE(registry.Keys().contains("SOFTWARE\\Norvik")) << "the parent was created";
-  EXPECT_EQ(registry.Keys().at("SOFTWARE\\Norvik\\Norvik TOUCH INSTALLER").at("Pelmar"), "p");
+  EXPECT_EQ(registry.Keys().at("SOFTWARE\\Norvik\\Norvik TOUCH INSTALLER").at("Pelmar").data, "p");
 }
 
 TEST(SimRegistryTest, AKeyOpenedForReadingRefusesChanges) {
@@ -56,14 +56,18 @@ TEST(SimRegistryTest, AKeyListsItsValuesUntilItIsDeleted) {
   SimRegistry registry;
   registry.Put("A", "Pelmar", "p");
   registry.Put("A", "Configuration", "c");
+  registry.Put("A", "Timeout", "4294967295", platform::RegistryType::kDword);
   auto key = registry.OpenKey("a", Access::kRead);
   const std::optional<std::vector<platform::RegistryValue>> values = key->Values();
   ASSERT_TRUE(values.has_value());
-  ASSERT_EQ(values->size(), 2u);
+  ASSERT_EQ(values->size(), 3u);
   EXPECT_EQ((*values)[0].name, "Configuration");
   EXPECT_EQ((*values)[0].data, "c");
-  EXPECT_TRUE((*values)[0].is_string);
+  EXPECT_EQ((*values)[0].type, platform::RegistryType::kString);
   EXPECT_EQ((*values)[1].name, "Pelmar");
+  EXPECT_EQ((*values)[2].name, "Timeout");
+  EXPECT_EQ((*values)[2].data, "4294967295");
+  EXPECT_EQ((*values)[2].type, platform::RegistryType::kDword) << "a DWORD stays a DWORD";
   EXPECT_TRUE(registry.DeleteKey("A"));
   EXPECT_FALSE(key->Values().has_value());
 }

@@ -145,7 +145,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadRig{"FilePathWithSlash", R"({"files": {"C:\\a/b?.txt": ""}})", "/files/C:\\a~1b?.txt"},
         BadRig{"RegistryOutsideHklm", R"({"registry": {"HKCU\\Software": {}}})",
                "/registry/HKCU\\Software"},
-        BadRig{"RegistryDataNotString", R"({"registry": {"HKLM\\S": {"V": 1}}})",
+        BadRig{"RegistryDataNeitherTextNorNumber", R"({"registry": {"HKLM\\S": {"V": true}}})",
+               "/registry/HKLM\\S/V"},
+        BadRig{"RegistryDwordNegative", R"({"registry": {"HKLM\\S": {"V": -1}}})",
+               "/registry/HKLM\\S/V"},
+        BadRig{"RegistryDwordTooWide", R"({"registry": {"HKLM\\S": {"V": 4294967296}}})",
+               "/registry/HKLM\\S/V"},
+        BadRig{"RegistryDwordFractional", R"({"registry": {"HKLM\\S": {"V": 1.5}}})",
                "/registry/HKLM\\S/V"},
         BadRig{"ProgramUnknown", R"({"programs": {"C:\\Halvo.exe": "setup"}})",
                "/programs/C:\\Halvo.exe"},
@@ -258,6 +264,18 @@ TEST_F(TouchrigCommandTest, CommentsAreAllowedAtEveryLevel) {
   EXPECT_EQ(result["double_click"]["width"], 6);
   EXPECT_EQ(result["registry"]["HKLM\\SOFTWARE\\X"], (nlohmann::json{{"V", "1"}}));
   for (const nlohmann::json& path : result["files"]) EXPECT_NE(path, "_");
+}
+
+TEST_F(TouchrigCommandTest, RegistryNumbersReplayAsDwordsAndTextAsStrings) {
+  const std::string file = WriteRig(R"({
+    "registry": { "HKLM\\SOFTWARE\\X": { "Low": 0, "High": 4294967295, "Text": "1" } }
+  })");
+  ASSERT_EQ(Run({"pelmar", file, "--quiet", "--result", ResultPath()}), TouchrigCommand::kRan)
+      << err_.str();
+  const nlohmann::json values = Result()["registry"]["HKLM\\SOFTWARE\\X"];
+  EXPECT_EQ(values, (nlohmann::json{{"High", 4294967295u}, {"Low", 0}, {"Text", "1"}}));
+  EXPECT_TRUE(values["High"].is_number_unsigned());
+  EXPECT_TRUE(values["Text"].is_string());
 }
 
 TEST_F(TouchrigCommandTest, ADisplayBeyondTheMouseRangeIsWarnedAboutAndTheRunGoesOn) {

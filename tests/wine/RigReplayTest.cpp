@@ -236,6 +236,15 @@ class RigReplayTest : public ::testing::Test {
     RegCloseKey(handle);
   }
 
+  static void SetDword(const char* key, const char* name, DWORD data) {
+    HKEY handle = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &handle, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(handle, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
+    RegCloseKey(handle);
+  }
+
   // The site: the driver's screens, the configuration file and an old marker, the double-click
   // settings, an earlier installation's registry entries and a running detector.
   void LayOutSite(const std::vector<sim::DriverFault>& faults = {}) {
@@ -251,6 +260,7 @@ class RigReplayTest : public ::testing::Test {
     SetString(installer::kInstallerKey, installer::kConfigurationValue, kConfigPath);
     SetString(installer::kRunKey, installer::kDetectorValue, std::string("\"") + kDetector + "\"");
     SetString(installer::kServiceKey, "Start", "system");
+    SetDword("SOFTWARE\\Norvik", "Level", 4294967295u);
     ASSERT_TRUE(CopyFileA(WindowsPath(DETECTOR_STANDIN).c_str(), kDetector, FALSE));
     ASSERT_TRUE(StartDetector());
   }
@@ -412,12 +422,14 @@ TEST_F(RigReplayTest, TheCaptureSaysWhatTheComputerHoldsAndChangesNothing) {
       Json({{"width", kSiteClickWidth}, {"height", kSiteClickHeight}, {"time", kSiteClickTime}}));
   EXPECT_EQ(rig["files"], Json({{kConfigPath, kConfiguration}, {kMarker, ""}}));
   EXPECT_EQ(RegistryOf(rig),
-            Json({{"HKLM\\SOFTWARE\\Norvik", Json::object()},
+            Json({{"HKLM\\SOFTWARE\\Norvik", {{"Level", 4294967295u}}},
                   {std::string("HKLM\\") + installer::kInstallerKey,
                    {{installer::kConfigurationValue, kConfigPath}}},
                   {std::string("HKLM\\") + installer::kRunKey,
                    {{installer::kDetectorValue, std::string("\"") + kDetector + "\""}}},
                   {std::string("HKLM\\") + installer::kServiceKey, Json::object()}}));
+  EXPECT_EQ(rig["programs"], Json({{kDetector, {{"kind", "detector"}}}}));
+  EXPECT_EQ(rig["module"], std::string(kDriverFolder) + "\\Pelmar.exe");
   EXPECT_EQ(rig["processes"], Json::array({{{"path", kDetector}}}));
 
   // It only read: the driver's state, the settings and the detector are as they were.

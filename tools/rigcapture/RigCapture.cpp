@@ -148,6 +148,11 @@ nlohmann::ordered_json RigCapture::Capture() {
   rig["double_click"] = DoubleClick();
   rig["files"] = programFiles ? Files(*programFiles) : nlohmann::ordered_json::object();
   rig["registry"] = Registry();
+  rig["programs"] = Programs(rig["registry"]);
+  // Pelmar is the program that runs from the driver's folder on this computer.
+  if (programFiles) {
+    rig["module"] = common::JoinPath(common::DriverFolderIn(*programFiles), "Pelmar.exe");
+  }
   Processes(rig);
   rig["_problems"] = problems_;
   return rig;
@@ -330,6 +335,25 @@ nlohmann::ordered_json RigCapture::Registry() {
   return registry;
 }
 
+nlohmann::ordered_json RigCapture::Programs(const nlohmann::ordered_json& registry) {
+  nlohmann::ordered_json programs = nlohmann::ordered_json::object();
+  const auto run = registry.find(std::string("HKLM\\") + installer::kRunKey);
+  if (run == registry.end()) return programs;
+  for (const auto& [name, data] : run->items()) {
+    if (!data.is_string()) continue;
+    // The logon entry is the program's path, quoted when it holds a space, then any arguments.
+    const std::string command = data.get<std::string>();
+    std::string path;
+    if (command.starts_with('"')) {
+      path = command.substr(1, command.find('"', 1) - 1);
+    } else {
+      path = command.substr(0, command.find(' '));
+    }
+    if (!path.empty()) programs[path] = {{"kind", "detector"}};
+  }
+  return programs;
+}
+
 std::optional<nlohmann::ordered_json> RigCapture::Key(const std::string& path,
                                                       const std::optional<std::string>& only) {
   std::unique_ptr<platform::RegistryKey> key =
@@ -343,9 +367,13 @@ std::optional<nlohmann::ordered_json> RigCapture::Key(const std::string& path,
   }
   for (const platform::RegistryValue& value : *read) {
     if (only && !common::EqualIgnoringAsciiCase(value.name, *only)) continue;
-    if (!value.is_string) {
+    if (value.type == platform::RegistryType::kDword) {
+      values[value.name] = std::stoul(value.data);
+      continue;
+    }
+    if (value.type != platform::RegistryType::kString) {
       Problem("HKLM\\" + path + " : " + value.name +
-              " is not a string value; its data is recorded as text");
+              " is neither a string nor a DWORD value; its data is recorded as text");
     }
     values[value.name] = value.data;
   }

@@ -104,7 +104,15 @@ void ResultJson::Write(std::ostream& out, sim::Computer& computer, const RunOutc
   head["files"] = computer.files().ListFiles();
   nlohmann::ordered_json registry = nlohmann::ordered_json::object();
   for (const auto& [path, values] : computer.registry().Keys()) {
-    registry["HKLM\\" + path] = values;
+    nlohmann::ordered_json& key = registry["HKLM\\" + path];
+    key = nlohmann::ordered_json::object();
+    for (const auto& [name, value] : values) {
+      if (value.type == platform::RegistryType::kDword) {
+        key[name] = std::stoul(value.data);
+      } else {
+        key[name] = value.data;
+      }
+    }
   }
   head["registry"] = std::move(registry);
   // The small part pretty as a whole; then "events", one event to a line, after its last key.

@@ -222,8 +222,18 @@ void RigLoader::ReadRegistry(const RigValue& registry, Rig& rig) {
   for (const auto& [key, values] : registry.Members()) {
     CheckKeyPath(key, values);
     std::map<std::string, std::string>& out = rig.registry[key];
-    std::map<std::string, std::string>& below = rig.computer.registry[key.substr(5)];
-    for (const auto& [name, data] : values.Members()) out[name] = below[name] = data.String();
+    std::map<std::string, platform::RegistryValue>& below = rig.computer.registry[key.substr(5)];
+    for (const auto& [name, data] : values.Members()) {
+      platform::RegistryValue value{name, "", platform::RegistryType::kString};
+      if (data.json().is_number()) {
+        value.data = std::to_string(data.IntIn(0, 4294967295LL));
+        value.type = platform::RegistryType::kDword;
+      } else {
+        value.data = data.String();
+      }
+      out[name] = value.data;
+      below[name] = std::move(value);
+    }
   }
 }
 
