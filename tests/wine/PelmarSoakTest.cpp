@@ -35,9 +35,14 @@ constexpr int kLoadEvery = 4;
 //   such triples appear, mostly within the first 20 rounds.
 // - brushes its controls create on first use of a colour and keep (one per system colour, of
 //   which there are 31). Measured: 1 to 3 appear.
+// - bitmaps (type 9) of the themed controls that version 6 of the common controls (which Pelmar's
+//   manifest asks for) draws: each control state's image is made the first time it is drawn.
+//   Measured: 2 appear. A leak of one a round would add about 200; 8 are allowed.
 // Everything else must come back exactly.
 constexpr int64_t kWineWindowDcCache = 64;
 constexpr int64_t kWineSystemColours = 31;
+constexpr uint8_t kThemeBitmap = 0x09;
+constexpr int64_t kThemeBitmapCache = 8;
 // Private bytes grow with that cache: measured 60 to 80 KiB for 14 to 21 new DCs, about 4 KiB
 // each, none after the cache stopped growing. Twice that per DC is allowed, and 32 KiB of heap
 // besides; 4 KiB lost per opening of the report added 1.4 MiB.
@@ -137,11 +142,11 @@ TEST_F(PelmarSoakTest, ServiceDialogsAndLoadsGiveBackWhatTheyTake) {
   using Type = ProcessResources;
   std::map<uint8_t, uint32_t> others = last.gdiByType;
   std::map<uint8_t, uint32_t> firstOthers = first.gdiByType;
-  for (uint8_t type : {Type::kDc, Type::kRegion, Type::kBitmap, Type::kBrush}) {
+  for (uint8_t type : {Type::kDc, Type::kRegion, Type::kBitmap, Type::kBrush, kThemeBitmap}) {
     others.erase(type);
     firstOthers.erase(type);
   }
-  EXPECT_EQ(others, firstOthers) << "GDI objects by type, other than window DCs and brushes";
+  EXPECT_EQ(others, firstOthers) << "GDI objects by type, other than the caches above";
   const auto count = [](const ProcessResources& r, uint8_t type) {
     const auto found = r.gdiByType.find(type);
     return found == r.gdiByType.end() ? int64_t{0} : int64_t{found->second};
@@ -156,6 +161,9 @@ TEST_F(PelmarSoakTest, ServiceDialogsAndLoadsGiveBackWhatTheyTake) {
   const int64_t newBrushes = count(last, Type::kBrush) - count(first, Type::kBrush);
   EXPECT_GE(newBrushes, 0);
   EXPECT_LE(newBrushes, kWineSystemColours) << "more brushes than Wine's system colours";
+  const int64_t newThemeBitmaps = count(last, kThemeBitmap) - count(first, kThemeBitmap);
+  EXPECT_GE(newThemeBitmaps, 0);
+  EXPECT_LE(newThemeBitmaps, kThemeBitmapCache) << "more bitmaps than the themed controls cache";
   EXPECT_EQ(last.windows, first.windows);
   EXPECT_EQ(last.handles, first.handles);
   EXPECT_LE(static_cast<int64_t>(last.privateBytes), static_cast<int64_t>(first.privateBytes) +
