@@ -21,10 +21,7 @@ bool WriteText(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-std::optional<sim::DriverSetup> StateFile::Load() const {
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::optional<sim::DriverSetup> StateFile::Parse(std::string_view text) {
   const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
   if (json.is_discarded()) return std::nullopt;
   try {
@@ -34,8 +31,18 @@ std::optional<sim::DriverSetup> StateFile::Load() const {
   }
 }
 
+std::string StateFile::Text(const sim::DriverSetup& setup) {
+  return sim::DriverStateJson::Write(setup).dump(2) + "\n";
+}
+
+std::optional<sim::DriverSetup> StateFile::Load() const {
+  std::ifstream in(path_, std::ios::binary);
+  if (!in) return std::nullopt;
+  return Parse(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
 bool StateFile::Save(const sim::DriverSetup& setup) const {
-  const std::string text = sim::DriverStateJson::Write(setup).dump(2) + "\n";
+  const std::string text = Text(setup);
   const std::string fresh = path_ + ".new";
   if (WriteText(fresh, text)) {
     std::error_code error;

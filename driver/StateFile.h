@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "sim/driver/DriverSetup.h"
 
@@ -16,6 +17,10 @@ class StateFile {
   static constexpr const char* kDefaultName = "HalvoDriverState.json";
 
   explicit StateFile(std::string path) : path_(std::move(path)) {}
+
+  // The file's text, apart from the file: what Load reads and what Save writes.
+  static std::optional<sim::DriverSetup> Parse(std::string_view text);
+  static std::string Text(const sim::DriverSetup& setup);
 
   const std::string& path() const { return path_; }
   // Nothing when the file is missing, unreadable or not a valid driver state.

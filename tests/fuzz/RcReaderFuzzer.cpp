@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -40,6 +43,23 @@ void CheckScript(const rcgen::ResourceScript& script) {
   }
 }
 
+// The folder's files, read once: reading them from disk for every input took a fifth of the run.
+// A name that is not one of them (after resolving "." and repeated separators) still goes to the
+// disk, so a missing file is refused as the real reader refuses it.
+std::optional<std::string> ReadIncluded(const std::filesystem::path& path) {
+  static const std::map<std::filesystem::path, std::string> folder = [] {
+    std::map<std::filesystem::path, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(SUITE_RC_FOLDER)) {
+      std::optional<std::string> text = rcgen::RcPreprocessor::ReadFromDisk(entry.path());
+      if (text) files.emplace(entry.path().lexically_normal(), std::move(*text));
+    }
+    return files;
+  }();
+  const auto found = folder.find(path.lexically_normal());
+  if (found != folder.end()) return found->second;
+  return rcgen::RcPreprocessor::ReadFromDisk(path);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -48,7 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (text.find("..") != std::string::npos || text.find("\"/") != std::string::npos) return 0;
   rcgen::ResourceScript script;
   if (fuzz::OnlyThrows<rcgen::RcError>(
-          [&] { script = rcgen::RcReader::ReadText(text, "fuzz.rc", SUITE_RC_FOLDER); },
+          [&] {
+            script = rcgen::RcReader::ReadText(text, "fuzz.rc", SUITE_RC_FOLDER, ReadIncluded);
+          },
           CheckRefusal)) {
     CheckScript(script);
   }

@@ -24,49 +24,65 @@ std::string Trim(const std::string& text) {
 
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-// The lines of `text` with comments removed; string literals are kept as they are.
+// The lines of `text` with comments removed; string literals are kept as they are. Plain runs
+// are copied whole: this runs over every byte of every script and header.
 std::vector<std::string> StripComments(const std::string& text) {
   std::vector<std::string> lines(1);
   enum class State { kCode, kString, kBlock } state = State::kCode;
-  for (size_t i = 0; i < text.size(); ++i) {
+  const auto runEnd = [&text](size_t from, const char* stops) {
+    return std::min(text.find_first_of(stops, from), text.size());
+  };
+  size_t i = 0;
+  while (i < text.size()) {
     const char c = text[i];
     const char next = i + 1 < text.size() ? text[i + 1] : '\0';
     if (c == '\n') {
       if (state == State::kString) state = State::kCode;  // the lexer reports it
       lines.emplace_back();
+      ++i;
       continue;
     }
     switch (state) {
       case State::kCode:
         if (c == '/' && next == '/') {
-          while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
+          i = runEnd(i, "\n");
         } else if (c == '/' && next == '*') {
           state = State::kBlock;
           lines.back() += ' ';
-          ++i;
-        } else {
+          i += 2;
+        } else if (c == '/' || c == '"') {
           if (c == '"') state = State::kString;
           lines.back() += c;
+          ++i;
+        } else {
+          const size_t end = runEnd(i, "\n/\"");
+          lines.back().append(text, i, end - i);
+          i = end;
         }
         break;
       case State::kString:
-        lines.back() += c;
         if (c == '\\' && next != '\n' && next != '\0') {
-          lines.back() += next;
-          ++i;
+          lines.back().append(text, i, 2);
+          i += 2;
+        } else if (c == '"' && next == '"') {
+          lines.back().append(text, i, 2);
+          i += 2;
         } else if (c == '"') {
-          if (next == '"') {
-            lines.back() += next;
-            ++i;
-          } else {
-            state = State::kCode;
-          }
+          state = State::kCode;
+          lines.back() += c;
+          ++i;
+        } else {
+          const size_t end = runEnd(i + 1, "\n\\\"");
+          lines.back().append(text, i, end - i);
+          i = end;
         }
         break;
       case State::kBlock:
         if (c == '*' && next == '/') {
           state = State::kCode;
-          ++i;
+          i += 2;
+        } else {
+          i = runEnd(i + 1, "\n*");
         }
         break;
     }
@@ -74,9 +90,10 @@ std::vector<std::string> StripComments(const std::string& text) {
   return lines;
 }
 
-// The whole file, or nothing when it is no regular file or cannot be read (reading a folder
-// would throw from the stream).
-std::optional<std::string> ReadWhole(const fs::path& path) {
+}  // namespace
+
+// Reading a folder would throw from the stream.
+std::optional<std::string> RcPreprocessor::ReadFromDisk(const fs::path& path) {
   std::error_code error;
   if (!fs::is_regular_file(path, error)) return std::nullopt;
   std::ifstream file(path, std::ios::binary);
@@ -84,10 +101,8 @@ std::optional<std::string> ReadWhole(const fs::path& path) {
   return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-}  // namespace
-
 void RcPreprocessor::ReadFile(const fs::path& path) {
-  const std::optional<std::string> text = ReadWhole(path);
+  const std::optional<std::string> text = read_(path);
   if (!text) throw RcError(path.string(), 0, "cannot open the file");
   Process(*text, path.string(), path.parent_path(), 0);
 }
@@ -99,7 +114,7 @@ void RcPreprocessor::ReadText(const std::string& text, const std::string& name,
 
 void RcPreprocessor::Include(const fs::path& path, const std::string& from, int line, int depth) {
   if (depth >= kMaxIncludeDepth) throw RcError(from, line, "#include nested too deeply");
-  const std::optional<std::string> text = ReadWhole(path);
+  const std::optional<std::string> text = read_(path);
   if (!text) throw RcError(from, line, "cannot open include file \"" + path.string() + "\"");
   Process(*text, path.string(), path.parent_path(), depth + 1);
 }

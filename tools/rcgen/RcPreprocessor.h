@@ -5,7 +5,9 @@
 // #ifdef/#ifndef/#else/#endif and #pragma.
 
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,14 @@ class RcPreprocessor {
     int line;
   };
 
+  // What an #include reads: the whole file, or nothing when it is no regular file or cannot be
+  // read.
+  using FileReader = std::function<std::optional<std::string>(const std::filesystem::path&)>;
+  static std::optional<std::string> ReadFromDisk(const std::filesystem::path& path);
+
+  RcPreprocessor() : read_(ReadFromDisk) {}
+  explicit RcPreprocessor(FileReader read) : read_(std::move(read)) {}
+
   void ReadFile(const std::filesystem::path& path);
   void ReadText(const std::string& text, const std::string& name,
                 const std::filesystem::path& folder);
@@ -40,6 +50,7 @@ class RcPreprocessor {
                  const std::filesystem::path& folder, int depth, std::vector<bool>& active);
   void Include(const std::filesystem::path& path, const std::string& from, int line, int depth);
 
+  FileReader read_;
   std::vector<Line> lines_;
   std::map<std::string, Define> defines_;
 };

@@ -1,8 +1,9 @@
 #include "tools/rcgen/RcReader.h"
 
+#include <utility>
+
 #include "tools/rcgen/RcLexer.h"
 #include "tools/rcgen/RcParser.h"
-#include "tools/rcgen/RcPreprocessor.h"
 
 namespace rcgen {
 
@@ -22,8 +23,9 @@ ResourceScript RcReader::ReadFile(const std::filesystem::path& path) {
 }
 
 ResourceScript RcReader::ReadText(const std::string& text, const std::string& name,
-                                  const std::filesystem::path& folder) {
-  RcPreprocessor source;
+                                  const std::filesystem::path& folder,
+                                  RcPreprocessor::FileReader read) {
+  RcPreprocessor source(std::move(read));
   source.ReadText(text, name, folder);
   return Parse(source);
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tools/rcgen/RcPreprocessor.h"
 #include "tools/rcgen/ResourceScript.h"
 
 namespace rcgen {
@@ -13,9 +14,10 @@ namespace rcgen {
 class RcReader {
  public:
   static ResourceScript ReadFile(const std::filesystem::path& path);
-  // `folder` is where quoted #include names are looked up.
+  // `folder` is where quoted #include names are looked up; `read` reads them.
   static ResourceScript ReadText(const std::string& text, const std::string& name,
-                                 const std::filesystem::path& folder = {});
+                                 const std::filesystem::path& folder = {},
+                                 RcPreprocessor::FileReader read = RcPreprocessor::ReadFromDisk);
 };
 
 }  // namespace rcgen
