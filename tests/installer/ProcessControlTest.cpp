@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ struct NameCase {
   const char* sought;
   bool matches;
 };
+
+// Names the case in the test's name (by default that is the struct's bytes, padding included).
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.sought << " for " << c.running; }
 
 class FindByNameTest : public ProcessControlTest, public ::testing::WithParamInterface<NameCase> {};
 
