@@ -464,7 +464,8 @@ TEST_F(RigReplayTest, WhatCannotBeReadIsReportedAndARigIsStillWritten) {
 nlohmann::json SuiteRegistry(const Json& registry);
 
 // Pelmar's load on the real computer and on the rig captured before it. Real and virtual time
-// stamps cannot agree by nature, so prompts are compared by their order, display and result only.
+// stamps cannot agree by nature, so prompts are compared by their order, display, result and
+// touch point only.
 void RigReplayTest::ExpectPelmarEndsAlike() {
   // The real load must leave the marker itself.
   DeleteFileA(kMarker);
@@ -514,20 +515,31 @@ void RigReplayTest::ExpectPelmarEndsAlike() {
   EXPECT_EQ(std::count(files.begin(), files.end(), kMarker), 1) << "and the replayed one";
   EXPECT_EQ(SuiteRegistry((*result)["registry"]), SuiteRegistry(RegistryOf(*after.rig)));
 
-  std::vector<std::pair<int, int>> real;
+  // Each prompt's display, result and, for a touch, where it landed: on the desktop and in the
+  // prompt's client coordinates, as Pelmar reads it.
+  Json real = Json::array();
   for (const PromptSeen& seen : prompts) {
     // As observed: a prompt that ended well before its ten-second count-down took a touch (0);
     // one that ran it out, or never ended, timed out (-1).
     const bool touched = seen.ended && seen.endedMs - seen.shownMs < kPromptCountdownMs / 2;
-    real.emplace_back(seen.display, touched ? 0 : -1);
-  }
-  std::vector<std::pair<int, int>> simulated;
-  for (const Json& event : (*result)["events"]) {
-    if (event["what"] == "prompt_end") {
-      simulated.emplace_back(event["display"].get<int>(), event["result"].get<int>());
+    Json prompt = {{"display", seen.display}, {"result", touched ? 0 : -1}};
+    if (touched && seen.pressed) {
+      const POINT& at = *seen.pressed;
+      prompt["point"] = {at.x - seen.clientOrigin.x, at.y - seen.clientOrigin.y};
+      prompt["desktop_point"] = {at.x, at.y};
     }
+    real.push_back(prompt);
   }
-  EXPECT_EQ(real, simulated);
+  Json simulated = Json::array();
+  for (const Json& event : (*result)["events"]) {
+    if (event["what"] != "prompt_end") continue;
+    Json prompt = {{"display", event["display"]}, {"result", event["result"]}};
+    for (const char* key : {"point", "desktop_point"}) {
+      if (event.contains(key)) prompt[key] = event[key];
+    }
+    simulated.push_back(prompt);
+  }
+  EXPECT_EQ(real, simulated) << "real " << real.dump() << "\nreplayed " << simulated.dump();
   if (layout_.displays.size() > 1) {
     EXPECT_FALSE(real.empty()) << "the association asked";
   }
