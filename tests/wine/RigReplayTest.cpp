@@ -33,6 +33,7 @@
 #include "tests/wine/PelmarPaths.h"
 #include "tests/wine/ProcessList.h"
 #include "tests/wine/PromptedRun.h"
+#include "tests/wine/StandInJournal.h"
 #include "tools/rigcapture/RigCapture.h"
 
 namespace wine_tests {
@@ -680,25 +681,32 @@ TEST_F(RigReplayTest, KestrumOnTheComputerAndOnItsRigEndAlike) {
       CopyFileA(WindowsPath(DRIVER_SETUP_STANDIN).c_str(), (setup + "\\Halvo.exe").c_str(), 0));
   ASSERT_TRUE(CopyFileA(WindowsPath(PELMAR_STANDIN).c_str(), (setup + "\\Pelmar.exe").c_str(), 0));
   ASSERT_TRUE(CopyFileA(WindowsPath(DETECTOR_STANDIN).c_str(), kDetector, FALSE));
+  // A detector running as an earlier installation left it, started from its logon entry.
+  SetString(installer::kRunKey, installer::kDetectorValue, std::string("\"") + kDetector + "\"");
   ASSERT_TRUE(StartDetector());
 
   // What the rig cannot know from the computer: what the programs on the setup medium do.
-  const Json programs = {{setup + "\\Kestrum.exe", "kestrum"},
-                         {setup + "\\Halvo.exe", {{"kind", "driver_setup"}}},
-                         {setup + "\\Pelmar.exe", "idle"},
-                         {kDetector, {{"kind", "detector"}}}};
+  const Json medium = {{setup + "\\Kestrum.exe", "kestrum"},
+                       {setup + "\\Halvo.exe", {{"kind", "driver_setup"}}},
+                       {setup + "\\Pelmar.exe", "idle"}};
   for (const std::string arguments : {"/s", "/u"}) {
     SCOPED_TRACE("Kestrum " + arguments);
     const std::string name = arguments == "/s" ? "install" : "removal";
     const Captured before = Capture(name + "-before");
     ASSERT_TRUE(before.rig.has_value());
     Json rig = *before.rig;
-    rig["programs"] = programs;
+    EXPECT_TRUE(rig["programs"].contains(kDetector)) << "the running detector is captured";
+    for (const auto& [path, program] : medium.items()) rig["programs"][path] = program;
     rig["module"] = setup + "\\Kestrum.exe";
     rig["cwd"] = elsewhere;
 
-    EXPECT_EQ(RunWindows("\"" + setup + "\\Kestrum.exe\" " + arguments, elsewhere),
-              std::optional<DWORD>(0));
+    Json started;
+    {
+      const StandInJournal journal(work_ + "\\" + name + ".journal");
+      EXPECT_EQ(RunWindows("\"" + setup + "\\Kestrum.exe\" " + arguments, elsewhere),
+                std::optional<DWORD>(0));
+      started = journal.Events();
+    }
     const Captured after = Capture(name + "-after");
     ASSERT_TRUE(after.rig.has_value());
     const std::optional<Json> result = RunTouchrig("kestrum", rig, name, arguments);
@@ -708,6 +716,21 @@ TEST_F(RigReplayTest, KestrumOnTheComputerAndOnItsRigEndAlike) {
     // Both sides doing nothing would agree too.
     EXPECT_NE(SuiteRegistry(RegistryOf(*after.rig)), SuiteRegistry(RegistryOf(rig)));
     EXPECT_EQ((*result)["exit_code"], 0);
+
+    // The programs it started and terminated, in order.
+    Json replayed = Json::array();
+    for (const Json& event : (*result)["events"]) {
+      if (event["what"] != "start" && event["what"] != "start_failed" &&
+          event["what"] != "terminate") {
+        continue;
+      }
+      Json kept = Json::object();
+      for (const char* key : {"what", "command_line", "cwd", "wait", "image"}) {
+        if (event.contains(key)) kept[key] = event[key];
+      }
+      replayed.push_back(kept);
+    }
+    EXPECT_EQ(started, replayed) << "real " << started.dump() << "\nreplayed " << replayed.dump();
   }
   // The removal took the driver away: Kestrum's entries went with it, on both.
   const std::optional<Json> end = Capture("end").rig;
