@@ -597,10 +597,12 @@ void PrintTo(const PromptCase& c, std::ostream* out) { *out << c.name; }
 class PromptDecisionTest : public ::testing::TestWithParam<PromptCase> {};
 
 // Display 1 lies left of the primary: its prompt's points are 1280 right of the desktop's.
+std::vector<sim::DisplaySetup> PrimaryAndLeft() {
+  return {{"\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 1, 1024, 768, std::nullopt},
+          {"\\\\.\\DISPLAY2", {-1280, 0, 0, 1024}, std::nullopt, 0, 1280, 1024, std::nullopt}};
+}
+
 TEST_P(PromptDecisionTest, DecodesTheTouchAsPelmarDoes) {
-  const std::vector<sim::DisplaySetup> displays = {
-      {"\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 1, 1024, 768, std::nullopt},
-      {"\\\\.\\DISPLAY2", {-1280, 0, 0, 1024}, std::nullopt, 0, 1280, 1024, std::nullopt}};
   sim::Event end;
   end.what = "prompt_end";
   end.display = GetParam().display;
@@ -608,7 +610,7 @@ TEST_P(PromptDecisionTest, DecodesTheTouchAsPelmarDoes) {
   end.point = GetParam().point;
   // Somewhere else on the desktop: the decision comes from the client point alone.
   if (end.point) end.desktop_point = ui::Point{-7, 9};
-  const PromptDecisions decisions(displays, GetParam().screens, {end});
+  const PromptDecisions decisions(PrimaryAndLeft(), GetParam().screens, {end});
   ASSERT_EQ(decisions.Prompts().size(), 1u);
   EXPECT_EQ(PromptDecisions::Decision(decisions.Prompts()[0]), GetParam().decision);
 }
@@ -653,16 +655,13 @@ TEST(PromptDecisions, TheLastPromptNamingAScreenDecidesItsDisplay) {
 // The mark goes where the press was on the desktop, a frame's width from the display's corner
 // plus the client point Pelmar reads.
 TEST(PromptDecisions, TheTouchLandsWhereThePressWas) {
-  const std::vector<sim::DisplaySetup> displays = {
-      {"\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 1, 1024, 768, std::nullopt},
-      {"\\\\.\\DISPLAY2", {-1280, 0, 0, 1024}, std::nullopt, 0, 1280, 1024, std::nullopt}};
   sim::Event end;
   end.what = "prompt_end";
   end.display = 1;
   end.result = 0;
   end.point = ui::Point{1292, 72};
   end.desktop_point = ui::Point{15, 75};
-  const PromptDecisions decisions(displays, 3, {end});
+  const PromptDecisions decisions(PrimaryAndLeft(), 3, {end});
   ASSERT_EQ(decisions.Prompts().size(), 1u);
   ASSERT_TRUE(decisions.Prompts()[0].touched.has_value());
   EXPECT_EQ(decisions.Prompts()[0].touched->x, 15);
