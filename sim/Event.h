@@ -25,7 +25,8 @@ struct Event {
   std::optional<std::string> text;
   std::optional<int32_t> display;
   std::optional<int64_t> result;
-  std::optional<ui::Point> point;
+  std::optional<ui::Point> point;          // a prompt's press, in its client coordinates
+  std::optional<ui::Point> desktop_point;  // the same press on the desktop
   std::optional<std::vector<std::string>> lines;
   std::optional<uint32_t> command;  // system commands
   std::optional<std::string> command_line;

@@ -414,6 +414,7 @@ void SimUi::PressMouse(ui::Point desktop) {
   const ui::Point client{static_cast<int16_t>(desktop.x - origin.x),
                          static_cast<int16_t>(desktop.y - origin.y)};
   target->last_press = client;
+  target->last_press_desktop = desktop;
   target->dialog->MouseDown(client);
 }
 
@@ -612,7 +613,10 @@ void SimUi::RecordDialogEnd(const SimWindow& window) {
   if (window.template_id == ScriptedUser::kPromptTemplate) {
     event.what = "prompt_end";
     event.display = window.display;
-    if (window.result == 0) event.point = window.last_press;
+    if (window.result == 0) {
+      event.point = window.last_press;
+      event.desktop_point = window.last_press_desktop;
+    }
   } else {
     // What the user could read in the dialog's list boxes when it closed.
     for (const SimControl& control : window.controls) {

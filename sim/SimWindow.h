@@ -41,8 +41,9 @@ struct SimWindow {
   bool shown = false;                       // initialisation has finished and the user can see it
   bool ended = false;
   intptr_t result = 0;
-  std::optional<ui::Point> last_press;  // client coordinates
-  std::optional<int32_t> display;       // a prompt's display, once shown
+  std::optional<ui::Point> last_press;          // client coordinates
+  std::optional<ui::Point> last_press_desktop;  // the same press on the desktop
+  std::optional<int32_t> display;               // a prompt's display, once shown
 
   ui::Point ClientOrigin() const { return {rect.left + frame, rect.top + frame + caption_height}; }
 

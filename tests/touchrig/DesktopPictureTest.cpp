@@ -192,8 +192,7 @@ class DesktopPictureTest : public ::testing::Test {
     touches_ = 0;
     for (const nlohmann::json& event : run["events"]) {
       if (event["what"] != "prompt_end" || event["result"] != 0) continue;
-      const ui::Rect& r = rig.computer.displays.at(event["display"].get<size_t>()).rect;
-      check(r.left + event["point"][0].get<int64_t>(), r.top + event["point"][1].get<int64_t>(),
+      check(event["desktop_point"][0].get<int64_t>(), event["desktop_point"][1].get<int64_t>(),
             Colour(DesktopPicture::kTouchColour), "touch of a prompt");
       ++touches_;
     }
@@ -251,7 +250,8 @@ TEST_F(DesktopPictureTest, FixtureAfterPelmarShowsNegativeCoordinatesHolesAndThe
   // The touch landed on display 0, in screen 0's identification band: the label says what it
   // decided, the legend where it landed.
   EXPECT_NE(svg_.find(">display 1 \u2190 screen 0<"), std::string::npos);
-  EXPECT_NE(svg_.find("touched at (4, 72), on display 0"), std::string::npos);
+  // Where the press was, not the prompt's client point (4, 72) inside its frame.
+  EXPECT_NE(svg_.find("touched at (7, 75), on display 0"), std::string::npos);
   EXPECT_NE(svg_.find(">prompt: no touch<"), std::string::npos);
   EXPECT_EQ(svg_.find("mounted on display"), std::string::npos);
   // Screens 1 and 2 give no size answer: no prompt of their own, and no touch named them.
@@ -597,16 +597,20 @@ void PrintTo(const PromptCase& c, std::ostream* out) { *out << c.name; }
 class PromptDecisionTest : public ::testing::TestWithParam<PromptCase> {};
 
 // Display 1 lies left of the primary: its prompt's points are 1280 right of the desktop's.
+std::vector<sim::DisplaySetup> PrimaryAndLeft() {
+  return {{"\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 1, 1024, 768, std::nullopt},
+          {"\\\\.\\DISPLAY2", {-1280, 0, 0, 1024}, std::nullopt, 0, 1280, 1024, std::nullopt}};
+}
+
 TEST_P(PromptDecisionTest, DecodesTheTouchAsPelmarDoes) {
-  const std::vector<sim::DisplaySetup> displays = {
-      {"\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 1, 1024, 768, std::nullopt},
-      {"\\\\.\\DISPLAY2", {-1280, 0, 0, 1024}, std::nullopt, 0, 1280, 1024, std::nullopt}};
   sim::Event end;
   end.what = "prompt_end";
   end.display = GetParam().display;
   end.result = GetParam().result;
   end.point = GetParam().point;
-  const PromptDecisions decisions(displays, GetParam().screens, {end});
+  // Somewhere else on the desktop: the decision comes from the client point alone.
+  if (end.point) end.desktop_point = ui::Point{-7, 9};
+  const PromptDecisions decisions(PrimaryAndLeft(), GetParam().screens, {end});
   ASSERT_EQ(decisions.Prompts().size(), 1u);
   EXPECT_EQ(PromptDecisions::Decision(decisions.Prompts()[0]), GetParam().decision);
 }
@@ -641,10 +645,28 @@ TEST(PromptDecisions, TheLastPromptNamingAScreenDecidesItsDisplay) {
     end.display = display;
     end.result = 0;
     end.point = ui::Point{5 - 1024 * display, 75};
+    end.desktop_point = ui::Point{8, 78};
   }
   const PromptDecisions decisions(displays, 2, events);
   EXPECT_EQ(decisions.IdentifiedDisplay(0), 1);
   EXPECT_EQ(decisions.IdentifiedDisplay(1), std::nullopt);
+}
+
+// The mark goes where the press was on the desktop, a frame's width from the display's corner
+// plus the client point Pelmar reads.
+TEST(PromptDecisions, TheTouchLandsWhereThePressWas) {
+  sim::Event end;
+  end.what = "prompt_end";
+  end.display = 1;
+  end.result = 0;
+  end.point = ui::Point{1292, 72};
+  end.desktop_point = ui::Point{15, 75};
+  const PromptDecisions decisions(PrimaryAndLeft(), 3, {end});
+  ASSERT_EQ(decisions.Prompts().size(), 1u);
+  ASSERT_TRUE(decisions.Prompts()[0].touched.has_value());
+  EXPECT_EQ(decisions.Prompts()[0].touched->x, 15);
+  EXPECT_EQ(decisions.Prompts()[0].touched->y, 75);
+  EXPECT_EQ(decisions.Prompts()[0].screen, 1);
 }
 
 struct StrayBoundary {

@@ -43,12 +43,14 @@ TEST(ResultJson, RecordsEveryPromptWithItsDisplayResultAndPoint) {
   EXPECT_EQ(prompts[1], (nlohmann::ordered_json{
                             {"t", 10100}, {"what", "prompt_end"}, {"display", 0}, {"result", -1}}));
   EXPECT_EQ(prompts[2]["display"], 1);
-  // The screen's centre, -640.5 and 511.5 cut toward zero, less the prompt's corner and frame.
+  // The screen's centre, -640.5 and 511.5 cut toward zero, less the prompt's corner and frame;
+  // and the same press on the desktop.
   EXPECT_EQ(prompts[3], (nlohmann::ordered_json{{"t", 11600},
                                                 {"what", "prompt_end"},
                                                 {"display", 1},
                                                 {"result", 0},
-                                                {"point", {-640 + 1280 - 3, 511 - 3}}}));
+                                                {"point", {-640 + 1280 - 3, 511 - 3}},
+                                                {"desktop_point", {-640, 511}}}));
   EXPECT_EQ(prompts[5]["result"], -2);
 }
 

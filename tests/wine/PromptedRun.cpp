@@ -158,9 +158,12 @@ PromptSeen PromptedRun::Watch(HWND prompt, const ScreenOn& screenOn) {
     seen.mainCentre = {(mainRect.left + mainRect.right) / 2, (mainRect.top + mainRect.bottom) / 2};
   }
   if (seen.display >= 0) seen.touchedScreen = screenOn(seen.display);
+  ClientToScreen(prompt, &seen.clientOrigin);
   if (seen.touchedScreen) {
     seen.injectorExit =
         RunInjector(InjectorArguments(*seen.touchedScreen, kPanelCentre, kPanelCentre));
+    POINT pointer{};
+    if (seen.injectorExit == 0u && GetCursorPos(&pointer)) seen.pressed = pointer;
   }
   const ULONGLONG deadline = seen.shownMs + kPromptEndTimeoutMs;
   while (GetTickCount64() < deadline) {

@@ -35,6 +35,10 @@ struct PromptSeen {
   bool ended = false;
   std::optional<int> touchedScreen;
   std::optional<DWORD> injectorExit;
+  // Where the injector's press went on the desktop (the pointer it moved there), and the
+  // prompt's client origin then: the press in Pelmar's client coordinates is their difference.
+  std::optional<POINT> pressed;
+  POINT clientOrigin{};
   // The main dialog meanwhile.
   std::string caption;
   bool mainEnabled = true;

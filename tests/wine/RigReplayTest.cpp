@@ -33,6 +33,7 @@
 #include "tests/wine/PelmarPaths.h"
 #include "tests/wine/ProcessList.h"
 #include "tests/wine/PromptedRun.h"
+#include "tests/wine/StandInJournal.h"
 #include "tools/rigcapture/RigCapture.h"
 
 namespace wine_tests {
@@ -464,7 +465,8 @@ TEST_F(RigReplayTest, WhatCannotBeReadIsReportedAndARigIsStillWritten) {
 nlohmann::json SuiteRegistry(const Json& registry);
 
 // Pelmar's load on the real computer and on the rig captured before it. Real and virtual time
-// stamps cannot agree by nature, so prompts are compared by their order, display and result only.
+// stamps cannot agree by nature, so prompts are compared by their order, display, result and
+// touch point only.
 void RigReplayTest::ExpectPelmarEndsAlike() {
   // The real load must leave the marker itself.
   DeleteFileA(kMarker);
@@ -514,20 +516,31 @@ void RigReplayTest::ExpectPelmarEndsAlike() {
   EXPECT_EQ(std::count(files.begin(), files.end(), kMarker), 1) << "and the replayed one";
   EXPECT_EQ(SuiteRegistry((*result)["registry"]), SuiteRegistry(RegistryOf(*after.rig)));
 
-  std::vector<std::pair<int, int>> real;
+  // Each prompt's display, result and, for a touch, where it landed: on the desktop and in the
+  // prompt's client coordinates, as Pelmar reads it.
+  Json real = Json::array();
   for (const PromptSeen& seen : prompts) {
     // As observed: a prompt that ended well before its ten-second count-down took a touch (0);
     // one that ran it out, or never ended, timed out (-1).
     const bool touched = seen.ended && seen.endedMs - seen.shownMs < kPromptCountdownMs / 2;
-    real.emplace_back(seen.display, touched ? 0 : -1);
-  }
-  std::vector<std::pair<int, int>> simulated;
-  for (const Json& event : (*result)["events"]) {
-    if (event["what"] == "prompt_end") {
-      simulated.emplace_back(event["display"].get<int>(), event["result"].get<int>());
+    Json prompt = {{"display", seen.display}, {"result", touched ? 0 : -1}};
+    if (touched && seen.pressed) {
+      const POINT& at = *seen.pressed;
+      prompt["point"] = {at.x - seen.clientOrigin.x, at.y - seen.clientOrigin.y};
+      prompt["desktop_point"] = {at.x, at.y};
     }
+    real.push_back(prompt);
   }
-  EXPECT_EQ(real, simulated);
+  Json simulated = Json::array();
+  for (const Json& event : (*result)["events"]) {
+    if (event["what"] != "prompt_end") continue;
+    Json prompt = {{"display", event["display"]}, {"result", event["result"]}};
+    for (const char* key : {"point", "desktop_point"}) {
+      if (event.contains(key)) prompt[key] = event[key];
+    }
+    simulated.push_back(prompt);
+  }
+  EXPECT_EQ(real, simulated) << "real " << real.dump() << "\nreplayed " << simulated.dump();
   if (layout_.displays.size() > 1) {
     EXPECT_FALSE(real.empty()) << "the association asked";
   }
@@ -668,25 +681,32 @@ TEST_F(RigReplayTest, KestrumOnTheComputerAndOnItsRigEndAlike) {
       CopyFileA(WindowsPath(DRIVER_SETUP_STANDIN).c_str(), (setup + "\\Halvo.exe").c_str(), 0));
   ASSERT_TRUE(CopyFileA(WindowsPath(PELMAR_STANDIN).c_str(), (setup + "\\Pelmar.exe").c_str(), 0));
   ASSERT_TRUE(CopyFileA(WindowsPath(DETECTOR_STANDIN).c_str(), kDetector, FALSE));
+  // A detector running as an earlier installation left it, started from its logon entry.
+  SetString(installer::kRunKey, installer::kDetectorValue, std::string("\"") + kDetector + "\"");
   ASSERT_TRUE(StartDetector());
 
   // What the rig cannot know from the computer: what the programs on the setup medium do.
-  const Json programs = {{setup + "\\Kestrum.exe", "kestrum"},
-                         {setup + "\\Halvo.exe", {{"kind", "driver_setup"}}},
-                         {setup + "\\Pelmar.exe", "idle"},
-                         {kDetector, {{"kind", "detector"}}}};
+  const Json medium = {{setup + "\\Kestrum.exe", "kestrum"},
+                       {setup + "\\Halvo.exe", {{"kind", "driver_setup"}}},
+                       {setup + "\\Pelmar.exe", "idle"}};
   for (const std::string arguments : {"/s", "/u"}) {
     SCOPED_TRACE("Kestrum " + arguments);
     const std::string name = arguments == "/s" ? "install" : "removal";
     const Captured before = Capture(name + "-before");
     ASSERT_TRUE(before.rig.has_value());
     Json rig = *before.rig;
-    rig["programs"] = programs;
+    EXPECT_TRUE(rig["programs"].contains(kDetector)) << "the running detector is captured";
+    for (const auto& [path, program] : medium.items()) rig["programs"][path] = program;
     rig["module"] = setup + "\\Kestrum.exe";
     rig["cwd"] = elsewhere;
 
-    EXPECT_EQ(RunWindows("\"" + setup + "\\Kestrum.exe\" " + arguments, elsewhere),
-              std::optional<DWORD>(0));
+    Json started;
+    {
+      const StandInJournal journal(work_ + "\\" + name + ".journal");
+      EXPECT_EQ(RunWindows("\"" + setup + "\\Kestrum.exe\" " + arguments, elsewhere),
+                std::optional<DWORD>(0));
+      started = journal.Events();
+    }
     const Captured after = Capture(name + "-after");
     ASSERT_TRUE(after.rig.has_value());
     const std::optional<Json> result = RunTouchrig("kestrum", rig, name, arguments);
@@ -696,6 +716,21 @@ TEST_F(RigReplayTest, KestrumOnTheComputerAndOnItsRigEndAlike) {
     // Both sides doing nothing would agree too.
     EXPECT_NE(SuiteRegistry(RegistryOf(*after.rig)), SuiteRegistry(RegistryOf(rig)));
     EXPECT_EQ((*result)["exit_code"], 0);
+
+    // The programs it started and terminated, in order.
+    Json replayed = Json::array();
+    for (const Json& event : (*result)["events"]) {
+      if (event["what"] != "start" && event["what"] != "start_failed" &&
+          event["what"] != "terminate") {
+        continue;
+      }
+      Json kept = Json::object();
+      for (const char* key : {"what", "command_line", "cwd", "wait", "image"}) {
+        if (event.contains(key)) kept[key] = event[key];
+      }
+      replayed.push_back(kept);
+    }
+    EXPECT_EQ(started, replayed) << "real " << started.dump() << "\nreplayed " << replayed.dump();
   }
   // The removal took the driver away: Kestrum's entries went with it, on both.
   const std::optional<Json> end = Capture("end").rig;

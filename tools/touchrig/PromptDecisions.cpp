@@ -13,14 +13,13 @@ PromptDecisions::PromptDecisions(const std::vector<sim::DisplaySetup>& displays,
     Prompt prompt;
     prompt.display = event.display.value_or(-1);
     const bool known = prompt.display >= 0 && static_cast<size_t>(prompt.display) < displays.size();
-    if (known && event.point && event.result == loader::MonitorId::kPressed) {
-      // The point as Pelmar reads it: the prompt's client point taken from its display's corner
-      // (the prompt's frame puts it a few pixels from where the press was on the desktop).
-      const ui::Rect& rect = displays[static_cast<size_t>(prompt.display)].rect;
-      prompt.touched =
-          DesktopPoint{int64_t{rect.left} + event.point->x, int64_t{rect.top} + event.point->y};
+    if (known && event.point && event.desktop_point &&
+        event.result == loader::MonitorId::kPressed) {
+      // Drawn where the press was; decoded from the client point Pelmar reads, which the
+      // prompt's frame puts a few pixels from it.
+      prompt.touched = DesktopPoint{event.desktop_point->x, event.desktop_point->y};
       loader::DisplayRecord record;
-      record.MonitorInfo.MonitorRect = rect;
+      record.MonitorInfo.MonitorRect = displays[static_cast<size_t>(prompt.display)].rect;
       const int32_t screen =
           loader::DisplayAlignment::ScreenFromTouchX(event.point->x, record, screenCount);
       if (screen < loader::ConfigurationLoad::kAssociationLimit) prompt.screen = screen;

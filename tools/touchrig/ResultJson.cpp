@@ -81,7 +81,11 @@ void ResultJson::WriteEvent(std::string& out, const sim::Event& e) {
   number(",\"control\":", e.control);
   number(",\"pos\":", e.pos);
   number(",\"result\":", e.result);
-  array(",\"point\":", e.point ? std::optional(std::array{e.point->x, e.point->y}) : std::nullopt);
+  const auto pair = [](const std::optional<ui::Point>& p) {
+    return p ? std::optional(std::array{p->x, p->y}) : std::nullopt;
+  };
+  array(",\"point\":", pair(e.point));
+  array(",\"desktop_point\":", pair(e.desktop_point));
   array(",\"lines\":", e.lines);
   number(",\"command\":", e.command);
   string(",\"command_line\":", e.command_line);

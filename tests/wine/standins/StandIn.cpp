@@ -3,30 +3,67 @@
 // file named by SUITE_STANDIN_RECORD, then does its part: the driver setup creates the driver's
 // service key, or removes it when its arguments hold "/U"; the detector runs until it is
 // terminated; Pelmar ends at once.
+//
+// With SUITE_STANDIN_JOURNAL set, each also appends to that file a line "start|<when it was
+// created>|<command line>|<current directory>|<ids of the running Quorix.exe, each followed by a
+// comma>" when it starts; the driver setup and Pelmar then stay a second before they end and
+// append "end|<now>|<command line>", so that the journal shows whether their starter waited.
+// Times are the system time in 100 ns units.
 
 #include <string>
 
 #include "platform/win32/SplitArgumentText.h"
 #include "platform/win32/WindowsHeaders.h"
+#include "tests/wine/ProcessList.h"
 
 namespace {
 
 constexpr char kServiceKey[] = "SYSTEM\\CurrentControlSet\\Services\\HalvoTouchscreen";
+constexpr DWORD kLingerMs = 1000;
 
-void Record(const std::string& arguments) {
-  char record[MAX_PATH] = {};
-  if (GetEnvironmentVariableA("SUITE_STANDIN_RECORD", record, MAX_PATH) == 0) return;
-  char module[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, module, MAX_PATH);
-  char directory[MAX_PATH] = {};
-  GetCurrentDirectoryA(MAX_PATH, directory);
-  const std::string line = std::string(module) + "|" + directory + "|" + arguments + "\n";
-  HANDLE file = CreateFileA(record, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+void Append(const char* variable, const std::string& line) {
+  char path[MAX_PATH] = {};
+  if (GetEnvironmentVariableA(variable, path, MAX_PATH) == 0) return;
+  HANDLE file = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
   DWORD written = 0;
   WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
   CloseHandle(file);
+}
+
+bool Journaling() { return GetEnvironmentVariableA("SUITE_STANDIN_JOURNAL", nullptr, 0) != 0; }
+
+std::string Time(const FILETIME& time) {
+  return std::to_string((ULONGLONG{time.dwHighDateTime} << 32) | time.dwLowDateTime);
+}
+
+// The creation time says the order in which the starter started its programs; the order of the
+// start lines is the order in which they got this far.
+std::string Created() {
+  FILETIME created{};
+  FILETIME unused[3] = {};
+  GetProcessTimes(GetCurrentProcess(), &created, &unused[0], &unused[1], &unused[2]);
+  return Time(created);
+}
+
+std::string Now() {
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  return Time(now);
+}
+
+void Record(const std::string& arguments) {
+  char module[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, module, MAX_PATH);
+  char directory[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, directory);
+  Append("SUITE_STANDIN_RECORD", std::string(module) + "|" + directory + "|" + arguments + "\n");
+  if (!Journaling()) return;
+  std::string detectors;
+  for (DWORD id : wine_tests::ProcessesNamed("Quorix.exe")) detectors += std::to_string(id) + ",";
+  Append("SUITE_STANDIN_JOURNAL",
+         "start|" + Created() + "|" + GetCommandLineA() + "|" + directory + "|" + detectors + "\n");
 }
 
 }  // namespace
@@ -47,5 +84,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 #elif defined(STANDIN_DETECTOR)
   for (;;) Sleep(1000);
 #endif
+  if (Journaling()) {
+    Sleep(kLingerMs);
+    Append("SUITE_STANDIN_JOURNAL", "end|" + Now() + "|" + GetCommandLineA() + "\n");
+  }
   return 0;
 }
