@@ -142,6 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadRig{"FilePathRelative", R"({"files": {"a.txt": ""}})", "/files/a.txt"},
         BadRig{"FilePathLeavesDisk", R"({"files": {"C:\\x\\..\\..\\etc": ""}})",
                "/files/C:\\x\\..\\..\\etc"},
+        // 0xC3 0xA9 twice: as the character and as two escaped bytes.
+        BadRig{"KeyGivenTwiceAsEscapedBytes",
+               R"({"registry": {"HKLM\\S": {"\u00e9": "", "\uf7c3\uf7a9": ""}}})",
+               "/registry/HKLM\\S/\xEF\x9F\x83\xEF\x9E\xA9"},
         BadRig{"FilePathWithSlash", R"({"files": {"C:\\a/b?.txt": ""}})", "/files/C:\\a~1b?.txt"},
         BadRig{"RegistryOutsideHklm", R"({"registry": {"HKCU\\Software": {}}})",
                "/registry/HKCU\\Software"},

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/Monitors.h"
+#include "sim/driver/ByteEscapedUtf8.h"
 #include "sim/driver/DriverStateJson.h"
 #include "sim/driver/DuplicateKeyCheck.h"
 #include "sim/driver/RigError.h"
@@ -20,6 +21,7 @@ namespace touchrig {
 
 namespace {
 
+using sim::ByteEscapedUtf8;
 using sim::RigError;
 using sim::RigValue;
 
@@ -75,8 +77,32 @@ Rig RigLoader::FromText(const std::string& text) {
   return FromJson(json);
 }
 
+nlohmann::json RigLoader::Decoded(const nlohmann::json& value, const std::string& path) {
+  if (value.is_string()) return ByteEscapedUtf8::Decode(value.get_ref<const std::string&>());
+  if (value.is_array()) {
+    nlohmann::json items = nlohmann::json::array();
+    for (size_t i = 0; i < value.size(); ++i) {
+      items.push_back(Decoded(value[i], path + "/" + std::to_string(i)));
+    }
+    return items;
+  }
+  if (!value.is_object()) return value;
+  nlohmann::json members = nlohmann::json::object();
+  for (const auto& [key, item] : value.items()) {
+    const std::string child = RigValue::Child(path, key);
+    const auto [at, added] = members.emplace(ByteEscapedUtf8::Decode(key), Decoded(item, child));
+    // Two spellings of the same bytes ("\u00e9" and "\uf7c3\uf7a9") are one key given twice.
+    if (!added) {
+      throw RigError(child, "key \"" + key + "\" given twice in one object (as escaped bytes)");
+    }
+  }
+  return members;
+}
+
 Rig RigLoader::FromJson(const nlohmann::json& json) {
-  const RigValue root(json, "");
+  // The site's bytes, before anything reads the rig.
+  const nlohmann::json decoded = Decoded(json, "");
+  const RigValue root(decoded, "");
   root.ExpectObject();
   for (const auto& [key, value] : root.Members()) {
     bool known = false;

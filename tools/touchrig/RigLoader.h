@@ -11,7 +11,8 @@ namespace touchrig {
 // and every key, since a misspelt key would silently fall back to a default. Keys starting with
 // "_" are comments at every level. What the rig allows but a run cannot do as the rig means it
 // is kept in Rig::warnings. A fault throws sim::RigError with the JSON path ("" for the whole
-// document) and why.
+// document) and why. Every string and key is decoded from sim::ByteEscapedUtf8 first, so the
+// simulated computer holds the site's bytes.
 class RigLoader {
  public:
   static Rig FromFile(const std::string& file);
@@ -19,6 +20,8 @@ class RigLoader {
   static Rig FromJson(const nlohmann::json& json);
 
  private:
+  // `value` (at JSON pointer `path`) with its strings and keys decoded.
+  static nlohmann::json Decoded(const nlohmann::json& value, const std::string& path);
   static void ReadDisplays(const sim::RigValue& displays, Rig& rig);
   static void ReadDoubleClick(const sim::RigValue& double_click, Rig& rig);
   static void ReadFiles(const sim::RigValue& files, Rig& rig);
