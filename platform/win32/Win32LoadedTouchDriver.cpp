@@ -1,13 +1,13 @@
 #include "platform/win32/Win32LoadedTouchDriver.h"
 
 #include "common/PathBuffer.h"
-#include "sim/driver/DriverOperation.h"
+#include "platform/DriverOperation.h"
 
 namespace platform {
 
 namespace {
 
-namespace op = sim::driver_operation;
+namespace op = platform::driver_operation;
 
 constexpr char kPubIf[] = "HalvoPubIf.dll";
 constexpr char kIntf[] = "HalvoIntf.dll";

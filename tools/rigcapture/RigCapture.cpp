@@ -9,8 +9,8 @@
 #include "common/TextCase.h"
 #include "installer/RegistryNames.h"
 #include "loader/touch/HardwareQuery.h"
+#include "platform/DriverOperation.h"
 #include "sim/driver/ByteEscapedUtf8.h"
-#include "sim/driver/DriverOperation.h"
 #include "sim/driver/DriverStateJson.h"
 #include "sim/driver/RigValue.h"
 
@@ -265,7 +265,7 @@ nlohmann::ordered_json RigCapture::Driver() {
 
 nlohmann::ordered_json RigCapture::Readable(nlohmann::ordered_json screens,
                                             const std::vector<sim::DriverFault>& faults) {
-  namespace op = sim::driver_operation;
+  namespace op = platform::driver_operation;
   const std::array<std::pair<const char*, const char*>, 6> kBlocks = {{
       {op::kGetTouchBoundary, "boundary"},
       {op::kGetBeep, "beep"},

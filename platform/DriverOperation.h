@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-namespace sim {
+namespace platform {
 
 // The driver's operations, named as the driver's exported functions: how a run logs them and
 // how a rig names the one it makes fail.
@@ -45,4 +45,4 @@ inline constexpr std::array<std::string_view, 16> kAll = {kGetScreenInfo,
 
 }  // namespace driver_operation
 
-}  // namespace sim
+}  // namespace platform
