@@ -140,8 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadRig{"DoubleClickUnknown", R"({"double_click": {"speed": 1}})", "/double_click/speed"},
         BadRig{"FileContentNotString", R"({"files": {"C:\\a.txt": 5}})", "/files/C:\\a.txt"},
         BadRig{"FilePathRelative", R"({"files": {"a.txt": ""}})", "/files/a.txt"},
-        BadRig{"FilePathLeavesDisk", R"({"files": {"C:\\x\\..\\..\\etc": ""}})",
-               "/files/C:\\x\\..\\..\\etc"},
+        // ".." is read as Windows reads it, so these two name one file.
+        BadRig{"FilePathGivenTwiceThroughDotDot",
+               R"({"files": {"C:\\A.TXT": "", "C:\\x\\..\\a.txt": ""}})",
+               "/files/C:\\x\\..\\a.txt"},
+        BadRig{"ProgramPathGivenTwiceThroughDotDot",
+               R"({"programs": {"C:\\A.EXE": "idle", "C:\\x\\..\\a.exe": "idle"}})",
+               "/programs/C:\\x\\..\\a.exe"},
         // 0xC3 0xA9 twice: as the character and as two escaped bytes.
         BadRig{"KeyGivenTwiceAsEscapedBytes",
                R"({"registry": {"HKLM\\S": {"\u00e9": "", "\uf7c3\uf7a9": ""}}})",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "sim/driver/RigValue.h"
@@ -36,9 +37,15 @@ class RigLoader {
   static void CheckMountedOn(const sim::RigValue& driver, const Rig& rig);
   static ui::Rect ReadRect(const sim::RigValue& rect);
   static void WarnBeyondMouseRange(const sim::RigValue& display, const ui::Rect& rect, Rig& rig);
-  // An absolute Windows path ("C:\..."), with no ".." and no character Windows refuses.
+  // An absolute Windows path ("C:\...") with no character Windows refuses, as the full path
+  // Windows makes of it.
   static std::string ReadWindowsPath(const sim::RigValue& value);
+  static std::string FullWindowsPath(const std::string& path, const sim::RigValue& where);
   static void CheckWindowsPath(const std::string& path, const sim::RigValue& where);
+  // A key of "files" or "programs" as FullWindowsPath; refused when an earlier key of `seen`
+  // names the same path.
+  static std::string ReadPathKey(const std::string& path, const sim::RigValue& where,
+                                 std::set<std::string>& seen);
 };
 
 }  // namespace touchrig
