@@ -64,6 +64,24 @@ void AppendEscape(uint8_t byte, std::string& out) {
   out += static_cast<char>(0x80 | (code & 0x3F));
 }
 
+// `text` with each escape replaced by what `replace` appends for its byte.
+template <typename Replace>
+std::string EachEscape(std::string_view text, Replace replace) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const int byte = EscapedByte(text, i);
+    if (byte < 0) {
+      out += text[i++];
+      continue;
+    }
+    replace(static_cast<uint8_t>(byte), out);
+    i += 3;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string ByteEscapedUtf8::Encode(std::string_view bytes) {
@@ -85,40 +103,18 @@ std::string ByteEscapedUtf8::Encode(std::string_view bytes) {
 }
 
 std::string ByteEscapedUtf8::Decode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    const int byte = EscapedByte(text, i);
-    if (byte >= 0) {
-      out += static_cast<char>(byte);
-      i += 3;
-    } else {
-      out += text[i++];
-    }
-  }
-  return out;
+  return EachEscape(text, [](uint8_t byte, std::string& out) { out += static_cast<char>(byte); });
 }
 
 bool ByteEscapedUtf8::NeedsEscapes(std::string_view bytes) { return Encode(bytes) != bytes; }
 
 std::string ByteEscapedUtf8::VisibleEscapes(std::string_view json) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(json.size());
-  size_t i = 0;
-  while (i < json.size()) {
-    const int byte = EscapedByte(json, i);
-    if (byte < 0) {
-      out += json[i++];
-      continue;
-    }
+  return EachEscape(json, [](uint8_t byte, std::string& out) {
+    static constexpr char kHex[] = "0123456789abcdef";
     out += "\\uf7";
     out += kHex[byte >> 4];
     out += kHex[byte & 0xF];
-    i += 3;
-  }
-  return out;
+  });
 }
 
 std::string ByteEscapedUtf8::JsonString(std::string_view bytes) {
