@@ -1,16 +1,15 @@
 #include "platform/win32/Win32LoadedTouchDriver.h"
 
+#include <string_view>
+
 #include "common/PathBuffer.h"
-#include "sim/driver/DriverOperation.h"
+#include "platform/DriverOperation.h"
 
 namespace platform {
 
 namespace {
 
-namespace op = sim::driver_operation;
-
-constexpr char kPubIf[] = "HalvoPubIf.dll";
-constexpr char kIntf[] = "HalvoIntf.dll";
+namespace op = platform::driver_operation;
 
 bool FileExists(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
@@ -54,16 +53,18 @@ bool Win32LoadedTouchDriver::Resolve(HMODULE library, const std::string& file, c
 bool Win32LoadedTouchDriver::Load(const std::vector<std::string>& folders) {
   Unload();
   present_ = false;
-  description_ = std::string(kPubIf) + " is in none of: ";
+  description_ = std::string(op::kPubIfLibrary) + " is in none of: ";
   std::string folder;
   for (size_t i = 0; i < folders.size(); ++i) {
     description_ += (i == 0 ? "" : ", ") + folders[i];
-    if (folder.empty() && FileExists(common::JoinPath(folders[i], kPubIf))) folder = folders[i];
+    if (folder.empty() && FileExists(common::JoinPath(folders[i], op::kPubIfLibrary))) {
+      folder = folders[i];
+    }
   }
   if (folder.empty()) return false;
   present_ = true;
-  const std::string pubif = common::JoinPath(folder, kPubIf);
-  const std::string intf = common::JoinPath(folder, kIntf);
+  const std::string pubif = common::JoinPath(folder, op::kPubIfLibrary);
+  const std::string intf = common::JoinPath(folder, op::kIntfLibrary);
   pubif_ = LoadFile(pubif);
   if (pubif_ == nullptr) return false;
   if (!FileExists(intf)) {
@@ -72,6 +73,18 @@ bool Win32LoadedTouchDriver::Load(const std::vector<std::string>& folders) {
   }
   intf_ = LoadFile(intf);
   if (intf_ == nullptr) return false;
+  // Pelmar imports every operation, so a library lacking any one, a set too, is a driver Pelmar
+  // does not start with: no capture may present it as installed.
+  for (const std::string_view name : op::kAll) {
+    const bool fromIntf = op::LibraryOf(name) == op::kIntfLibrary;
+    const std::string operation(name);
+    if (GetProcAddress(fromIntf ? intf_ : pubif_, operation.c_str()) == nullptr) {
+      description_ = (fromIntf ? intf : pubif) + " does not export " + operation +
+                     ", which Pelmar imports: Pelmar would not start here";
+      Unload();
+      return false;
+    }
+  }
   Operations& o = ops_;
   loaded_ = Resolve(pubif_, pubif, op::kGetScreenInfo, o.getScreenInfo) &&
             Resolve(pubif_, pubif, op::kGetTouchBoundary, o.getTouchBoundary) &&

@@ -11,8 +11,9 @@
 namespace platform {
 
 // The touch driver's libraries loaded at run time by full path, never through the DLL search
-// path, for a program that must start and say what it found without them. Only the query
-// operations are resolved; a set is never made and fails.
+// path, for a program that must start and say what it found without them. Every operation
+// Pelmar imports must be exported for the driver to count as loaded; only the query operations
+// are bound, and a set is never made and fails.
 class Win32LoadedTouchDriver : public TouchDriver {
  public:
   // What every call returns while the libraries are not loaded.
@@ -23,8 +24,8 @@ class Win32LoadedTouchDriver : public TouchDriver {
   Win32LoadedTouchDriver(const Win32LoadedTouchDriver&) = delete;
   Win32LoadedTouchDriver& operator=(const Win32LoadedTouchDriver&) = delete;
 
-  // Loads both libraries from the first folder that holds HalvoPubIf.dll. True when every
-  // operation used was resolved; else Description() says why.
+  // Loads both libraries from the first folder that holds HalvoPubIf.dll. True when they export
+  // every operation; else Description() says why.
   bool Load(const std::vector<std::string>& folders);
   bool loaded() const { return loaded_; }
   // False when neither library exists in any folder tried: no driver is installed.

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "sim/driver/DriverOperation.h"
+#include "platform/DriverOperation.h"
 
 namespace sim {
 
@@ -126,10 +126,10 @@ DriverFault DriverStateJson::ReadFault(const RigValue& fault, size_t screens) {
   DriverFault f;
   const RigValue call = fault.At("call");
   f.call = call.String();
-  if (std::find(driver_operation::kAll.begin(), driver_operation::kAll.end(), f.call) ==
-      driver_operation::kAll.end()) {
+  if (std::find(platform::driver_operation::kAll.begin(), platform::driver_operation::kAll.end(),
+                f.call) == platform::driver_operation::kAll.end()) {
     std::string known;
-    for (std::string_view name : driver_operation::kAll) {
+    for (std::string_view name : platform::driver_operation::kAll) {
       known += (known.empty() ? "" : ", ") + std::string(name);
     }
     call.Fail("unknown driver operation \"" + f.call + "\" (known: " + known + ")");

@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include "sim/driver/DriverOperation.h"
+#include "platform/DriverOperation.h"
 
 namespace sim {
 
@@ -57,7 +57,8 @@ ScreenSetup* TouchDriverModel::Reach(const char* operation, int32_t screen, int3
 }
 
 int32_t TouchDriverModel::GetScreenInfo(int32_t& count) {
-  if (const std::optional<int32_t> injected = Injected(driver_operation::kGetScreenInfo, -1)) {
+  if (const std::optional<int32_t> injected =
+          Injected(platform::driver_operation::kGetScreenInfo, -1)) {
     return *injected;
   }
   if (state_.screen_info_result == kOk) count = static_cast<int32_t>(state_.screens.size());
@@ -65,12 +66,12 @@ int32_t TouchDriverModel::GetScreenInfo(int32_t& count) {
 }
 
 int32_t TouchDriverModel::GetTouchBoundary(halvo::Boundary& block, int32_t screen) {
-  return Read(driver_operation::kGetTouchBoundary, &ScreenSetup::boundary, block, screen);
+  return Read(platform::driver_operation::kGetTouchBoundary, &ScreenSetup::boundary, block, screen);
 }
 
 int32_t TouchDriverModel::SetTouchBoundary(const halvo::Boundary& block, int32_t screen) {
   int32_t status = kOk;
-  ScreenSetup* s = Reach(driver_operation::kSetTouchBoundary, screen, status);
+  ScreenSetup* s = Reach(platform::driver_operation::kSetTouchBoundary, screen, status);
   if (s == nullptr) return status;
   // The driver's own words are never taken from a caller.
   halvo::Boundary next = block;
@@ -81,28 +82,28 @@ int32_t TouchDriverModel::SetTouchBoundary(const halvo::Boundary& block, int32_t
 }
 
 int32_t TouchDriverModel::GetBeep(halvo::Beep& block, int32_t screen) {
-  return Read(driver_operation::kGetBeep, &ScreenSetup::beep, block, screen);
+  return Read(platform::driver_operation::kGetBeep, &ScreenSetup::beep, block, screen);
 }
 
 int32_t TouchDriverModel::SetBeep(const halvo::Beep& block, int32_t screen) {
-  return Write(driver_operation::kSetBeep, &ScreenSetup::beep, block, screen);
+  return Write(platform::driver_operation::kSetBeep, &ScreenSetup::beep, block, screen);
 }
 
 int32_t TouchDriverModel::GetDragDelay(halvo::DragDelay& block, int32_t screen) {
-  return Read(driver_operation::kGetDragDelay, &ScreenSetup::drag_delay, block, screen);
+  return Read(platform::driver_operation::kGetDragDelay, &ScreenSetup::drag_delay, block, screen);
 }
 
 int32_t TouchDriverModel::SetDragDelay(const halvo::DragDelay& block, int32_t screen) {
-  return Write(driver_operation::kSetDragDelay, &ScreenSetup::drag_delay, block, screen);
+  return Write(platform::driver_operation::kSetDragDelay, &ScreenSetup::drag_delay, block, screen);
 }
 
 int32_t TouchDriverModel::GetMouseMode(uint16_t& mode, int32_t screen) {
-  return Read(driver_operation::kGetMouseMode, &ScreenSetup::mouse_mode, mode, screen);
+  return Read(platform::driver_operation::kGetMouseMode, &ScreenSetup::mouse_mode, mode, screen);
 }
 
 int32_t TouchDriverModel::SetMouseMode(uint32_t mode, int32_t screen) {
   int32_t status = kOk;
-  ScreenSetup* s = Reach(driver_operation::kSetMouseMode, screen, status);
+  ScreenSetup* s = Reach(platform::driver_operation::kSetMouseMode, screen, status);
   if (s == nullptr) return status;
   // The mode is a 16-bit word widened for the call; a wider value is not a mode.
   if (mode > std::numeric_limits<uint16_t>::max()) return kBadArgument;
@@ -111,23 +112,24 @@ int32_t TouchDriverModel::SetMouseMode(uint32_t mode, int32_t screen) {
 }
 
 int32_t TouchDriverModel::GetRightClickOnHold(halvo::RightClickOnHold& block, int32_t screen) {
-  return Read(driver_operation::kGetRightClickOnHold, &ScreenSetup::right_click_on_hold, block,
-              screen);
+  return Read(platform::driver_operation::kGetRightClickOnHold, &ScreenSetup::right_click_on_hold,
+              block, screen);
 }
 
 int32_t TouchDriverModel::SetRightClickOnHold(const halvo::RightClickOnHold& block,
                                               int32_t screen) {
-  return Write(driver_operation::kSetRightClickOnHold, &ScreenSetup::right_click_on_hold, block,
-               screen);
+  return Write(platform::driver_operation::kSetRightClickOnHold, &ScreenSetup::right_click_on_hold,
+               block, screen);
 }
 
 int32_t TouchDriverModel::GetCalibrationData(halvo::Calibration& block, int32_t screen) {
-  return Read(driver_operation::kGetCalibrationData, &ScreenSetup::calibration, block, screen);
+  return Read(platform::driver_operation::kGetCalibrationData, &ScreenSetup::calibration, block,
+              screen);
 }
 
 int32_t TouchDriverModel::SetCalibrationData(const halvo::Calibration& block, int32_t screen) {
   int32_t status = kOk;
-  ScreenSetup* s = Reach(driver_operation::kSetCalibrationData, screen, status);
+  ScreenSetup* s = Reach(platform::driver_operation::kSetCalibrationData, screen, status);
   if (s == nullptr) return status;
   halvo::Calibration next = block;
   std::copy(std::begin(s->calibration.DriverWords), std::end(s->calibration.DriverWords),
@@ -138,7 +140,7 @@ int32_t TouchDriverModel::SetCalibrationData(const halvo::Calibration& block, in
 
 int32_t TouchDriverModel::GetDiagnosticsData(halvo::DiagnosticsBuffer& buffer, int32_t screen) {
   int32_t status = kOk;
-  const ScreenSetup* s = Reach(driver_operation::kGetDiagnosticsData, screen, status);
+  const ScreenSetup* s = Reach(platform::driver_operation::kGetDiagnosticsData, screen, status);
   if (s == nullptr) return status;
   buffer = halvo::DiagnosticsBuffer{};
   buffer.Interface = s->diagnostics;
@@ -147,7 +149,7 @@ int32_t TouchDriverModel::GetDiagnosticsData(halvo::DiagnosticsBuffer& buffer, i
 
 int32_t TouchDriverModel::SendTouchsetCommand(halvo::TouchSetPacket& packet) {
   int32_t status = kOk;
-  ScreenSetup* s = Reach(driver_operation::kSendTouchsetCommand, packet.Screen, status);
+  ScreenSetup* s = Reach(platform::driver_operation::kSendTouchsetCommand, packet.Screen, status);
   if (s == nullptr) return status;
   Responder& responder = responders_[static_cast<size_t>(packet.Screen)];
   const uint8_t prefix = packet.Bytes[0];
@@ -177,7 +179,7 @@ int32_t TouchDriverModel::SendTouchsetCommand(halvo::TouchSetPacket& packet) {
 
 int32_t TouchDriverModel::GetTouchsetResponse(halvo::TouchSetPacket& packet) {
   int32_t status = kOk;
-  if (Reach(driver_operation::kGetTouchsetResponse, packet.Screen, status) == nullptr) {
+  if (Reach(platform::driver_operation::kGetTouchsetResponse, packet.Screen, status) == nullptr) {
     return status;
   }
   std::deque<Packet>& pending = responders_[static_cast<size_t>(packet.Screen)].pending;

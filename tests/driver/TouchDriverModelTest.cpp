@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/driver/DriverOperation.h"
+#include "platform/DriverOperation.h"
 #include "sim/driver/TouchDriverModel.h"
 
 namespace sim {
@@ -220,7 +220,7 @@ TEST_P(BadScreenIndexTest, EveryOperationRefusesAndTouchesNothing) {
 
 TEST(TouchDriverModelFaults, AFailingOperationReturnsItsStatusAndTouchesNothing) {
   std::vector<DriverFault> faults;
-  for (std::string_view name : driver_operation::kAll) {
+  for (std::string_view name : platform::driver_operation::kAll) {
     faults.push_back(DriverFault{std::string(name), 0x77, 1, 1, std::nullopt});
   }
   TouchDriverModel model(DriverSetup{0, {Screen(0), Screen(100)}, faults});

@@ -42,14 +42,17 @@ struct Captured {
   std::vector<std::string> problems;
 };
 
-Captured CaptureOf(const Json& rigJson, DriverLibraries libraries = {}) {
-  touchrig::Rig rig = touchrig::RigLoader::FromJson(rigJson);
+Captured CaptureOf(touchrig::Rig rig, DriverLibraries libraries = {}) {
   touchrig::TemporaryFolder disk;
   rig.computer.disk_root = disk.path();
   sim::Computer computer(rig.computer);
   RigCapture capture(computer.platform(), libraries);
   const std::string text = RigCapture::Text(capture.Capture());
   return {Json::parse(text), capture.Problems()};
+}
+
+Captured CaptureOf(const Json& rigJson, DriverLibraries libraries = {}) {
+  return CaptureOf(touchrig::RigLoader::FromJson(rigJson), std::move(libraries));
 }
 
 TEST(RigCaptureTest, ARigCapturedFromItsComputerIsTheSameRig) {
@@ -133,7 +136,7 @@ TEST(RigCaptureTest, WhatCannotBeReadIsInTheRigAsThePlatformGaveIt) {
 
 TEST(RigCaptureTest, TheTextKeepsAListOfNumbersOnOneLine) {
   const nlohmann::ordered_json rig = {{"displays", {{{"rect", {0, -768, 1024, 0}}}}},
-                                      {"files", {{"C:\\a.txt", "\xff"}}},
+                                      {"files", {{"C:\\a\xe9.txt", "\xff"}}},
                                       {"processes", nlohmann::ordered_json::array()}};
   EXPECT_EQ(RigCapture::Text(rig),
             "{\n"
@@ -143,10 +146,65 @@ TEST(RigCaptureTest, TheTextKeepsAListOfNumbersOnOneLine) {
             "    }\n"
             "  ],\n"
             "  \"files\": {\n"
-            "    \"C:\\\\a.txt\": \"\xef\xbf\xbd\"\n"
+            "    \"C:\\\\a\\uf7e9.txt\": \"\\uf7ff\"\n"
             "  },\n"
             "  \"processes\": []\n"
             "}\n");
+}
+
+std::string SimulatedFile(sim::Computer& computer, const std::string& path) {
+  std::unique_ptr<platform::InputFile> file = computer.platform().files.OpenForReading(path);
+  if (!file) return "(no file)";
+  std::string content;
+  char c = 0;
+  while (file->Read(&c, 1) == 1) content += c;
+  return content;
+}
+
+TEST(RigCaptureTest, TextThatIsNotUtf8ReachesTheReplayByteForByte) {
+  // A configuration file saved in the ANSI code page (0xE9 is "é" there), in a folder whose name
+  // holds the same byte, and registry text with a byte of its own and a literal U+F7A9.
+  const std::string programFiles = "C:\\Programme \xE9";
+  const std::string config = programFiles + "\\HalvoTouchWorks\\TOUCHCFG.TXT";
+  const std::string content = "; r\xE9glage du bip\r\nBeeper Frequency=880\r\nName=Ren\xE9\r\n";
+  const std::string installer = "SOFTWARE\\Norvik\\Norvik TOUCH INSTALLER";
+  const std::string name = "Caf\xE9";
+  const std::string data = "x\xEF\x9E\xA9y\xFF";
+  touchrig::Rig site = touchrig::RigLoader::FromJson(Json::object());
+  site.computer.program_files = programFiles;
+  site.computer.files[config] = content;
+  site.computer.registry[installer][name] = {name, data, platform::RegistryType::kString};
+
+  touchrig::TemporaryFolder disk;
+  site.computer.disk_root = disk.path();
+  sim::Computer onSite(site.computer);
+  RigCapture capture(onSite.platform());
+  const std::string text = RigCapture::Text(capture.Capture());
+  EXPECT_NE(text.find("Ren\\uf7e9\\r\\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"Caf\\uf7e9\": \"x\\uf7ef\\uf79e\\uf7a9y\\uf7ff\""), std::string::npos);
+  const std::string kept =
+      " holds bytes that are not UTF-8 (or a character U+F780..U+F7FF); they are kept as "
+      "\\uf780..\\uf7ff escapes, one per byte";
+  const std::string registry = "/registry/HKLM\\" + installer;
+  EXPECT_EQ(
+      capture.Problems(),
+      (std::vector<std::string>{
+          "/program_files: the text" + kept, "/files/" + config + ": the name" + kept,
+          "/files/" + config + ": the text" + kept, registry + "/" + name + ": the name" + kept,
+          registry + "/" + name + ": the text" + kept, "/module: the text" + kept}));
+
+  touchrig::Rig replay = touchrig::RigLoader::FromText(text);
+  touchrig::TemporaryFolder replayDisk;
+  replay.computer.disk_root = replayDisk.path();
+  sim::Computer onReplay(replay.computer);
+  EXPECT_EQ(replay.computer.program_files, programFiles);
+  EXPECT_EQ(SimulatedFile(onReplay, config), content);
+  const std::optional<std::vector<platform::RegistryValue>> values =
+      onReplay.platform().registry.OpenKey(installer, platform::Registry::Access::kRead)->Values();
+  ASSERT_TRUE(values);
+  ASSERT_EQ(values->size(), 1u);
+  EXPECT_EQ(values->front().name, name);
+  EXPECT_EQ(values->front().data, data);
 }
 
 TEST(RigCaptureTest, TheOutputPathComesFromTheArgumentText) {

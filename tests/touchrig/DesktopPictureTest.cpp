@@ -747,6 +747,16 @@ TEST(DesktopPictureText, ControlCharactersInANameBecomeReplacementCharacters) {
   EXPECT_NE(svg.find("DISPLAY1\xEF\xBF\xBD\xEF\xBF\xBD"), std::string::npos);
 }
 
+TEST(DesktopPictureText, BytesThatAreNotUtf8InANameAreTheRigsEscapes) {
+  const DesktopPicture picture(
+      {sim::DisplaySetup{
+          "\\\\.\\Caf\xE9", {0, 0, 800, 600}, std::nullopt, 1, 800, 600, std::nullopt}},
+      {}, {});
+  const std::string svg = picture.Svg();
+  EXPECT_EQ(svg.find("Caf\xE9"), std::string::npos);
+  EXPECT_NE(svg.find("Caf\xEF\x9F\xA9"), std::string::npos) << "U+F7E9";
+}
+
 TEST(DesktopPictureText, TheLabelGivesTheDisplaysDpiWhenKnown) {
   const std::pair<std::optional<uint32_t>, const char*> cases[] = {
       {std::nullopt, "800 \u00d7 600 at (0, 0)<"},

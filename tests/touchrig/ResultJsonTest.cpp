@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "loader/display/DisplayTable.h"
+#include "sim/driver/ByteEscapedUtf8.h"
 #include "tools/touchrig/ResultJson.h"
 #include "tools/touchrig/RigLoader.h"
 #include "tools/touchrig/TemporaryFolder.h"
@@ -52,6 +57,35 @@ TEST(ResultJson, RecordsEveryPromptWithItsDisplayResultAndPoint) {
                                                 {"point", {-640 + 1280 - 3, 511 - 3}},
                                                 {"desktop_point", {-640, 511}}}));
   EXPECT_EQ(prompts[5]["result"], -2);
+}
+
+// What a run leaves may hold the site's bytes that are not UTF-8: the result keeps them as the
+// rig does, escaped, and a reader gets them back.
+TEST(ResultJson, KeepsBytesThatAreNotUtf8AsTheRigsEscapes) {
+  Rig rig = RigLoader::FromText(R"({
+    "files": { "C:\\Caf\uf7e9\\TOUCHCFG.TXT": "" },
+    "registry": { "HKLM\\SOFTWARE\\Caf\uf7e9": { "Nom\uf7e9": "Ren\uf7e9" } }
+  })");
+  TemporaryFolder disk;
+  rig.computer.disk_root = disk.path();
+  sim::Computer computer(rig.computer);
+  sim::Event shown;
+  shown.what = "list";
+  shown.text = "r\xE9glage";
+  shown.lines = std::vector<std::string>{"Ren\xE9", "plain"};
+  computer.events().Record(shown);
+
+  std::ostringstream out;
+  ResultJson::Write(out, computer, RunOutcome{0, std::nullopt, computer.clock().Now()});
+  const std::string text = out.str();
+  EXPECT_NE(text.find(R"("C:\\Caf\uf7e9\\TOUCHCFG.TXT")"), std::string::npos) << text;
+  EXPECT_NE(text.find(R"("HKLM\\SOFTWARE\\Caf\uf7e9": {)"), std::string::npos) << text;
+  EXPECT_NE(text.find(R"("Nom\uf7e9": "Ren\uf7e9")"), std::string::npos) << text;
+  EXPECT_NE(text.find(R"("text":"r\uf7e9glage","lines":["Ren\uf7e9","plain"])"), std::string::npos)
+      << text;
+  const nlohmann::json result = nlohmann::json::parse(text);
+  EXPECT_EQ(sim::ByteEscapedUtf8::Decode(result["events"].back()["lines"][0].get<std::string>()),
+            "Ren\xE9");
 }
 
 }  // namespace

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "common/PathBuffer.h"
+#include "sim/Computer.h"
 #include "sim/driver/RigError.h"
 #include "tools/touchrig/RigLoader.h"
+#include "tools/touchrig/TemporaryFolder.h"
 
 namespace touchrig {
 namespace {
@@ -108,6 +115,34 @@ TEST(RigLoader, TheSameKeyInDifferentObjectsIsNoDuplicate) {
   EXPECT_EQ(rig.computer.displays[1].device, "E");
   ASSERT_EQ(rig.computer.driver.screens.size(), 2u);
   EXPECT_EQ(rig.computer.driver.screens[1].beep.Function, 2);
+}
+
+// "." and ".." in a rig's path are read as Windows reads them: a file lands where Windows would
+// put it, and the run shows the path Windows would show.
+TEST(RigLoader, APathWithDotDotIsTheFullPathWindowsMakesOfIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"C:\\a\\..\\b.txt", "C:\\b.txt"},
+      {"C:\\..\\..\\b.txt", "C:\\b.txt"},
+      {"C:\\a\\.\\b\\..\\c.txt", "C:\\a\\c.txt"},
+      {"C:\\a//b.txt", "C:\\a\\b.txt"},
+      {"C:\\a\\..b\\c.txt", "C:\\a\\..b\\c.txt"},
+      {"C:\\Program Files\\HalvoTouchWorks\\..\\HalvoTouchWorks\\TOUCHCFG.TXT",
+       "C:\\Program Files\\HalvoTouchWorks\\TOUCHCFG.TXT"}};
+  for (const auto& [path, full] : cases) {
+    Rig rig = RigLoader::FromJson({{"files", {{path, "Frequency=880\r\n"}}},
+                                   {"module", std::string(path) + "\\..\\Pelmar.exe"}});
+    EXPECT_EQ(rig.module, common::JoinPath(common::FolderOf(full), "Pelmar.exe")) << path;
+    TemporaryFolder disk;
+    rig.computer.disk_root = disk.path();
+    sim::Computer computer(rig.computer);
+    EXPECT_EQ(computer.files().ListFiles(), std::vector<std::string>{full}) << path;
+    std::unique_ptr<platform::InputFile> file = computer.platform().files.OpenForReading(full);
+    ASSERT_TRUE(file) << path;
+    std::array<char, 64> content{};
+    EXPECT_EQ(std::string(content.data(), file->Read(content.data(), content.size())),
+              "Frequency=880\r\n")
+        << path;
+  }
 }
 
 TEST(RigLoader, ANullProgramFilesFolderCannotBeResolved) {

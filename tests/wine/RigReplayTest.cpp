@@ -651,6 +651,27 @@ TEST_F(RigReplayTest, TheCaptureFindsTheDriversFolderAndRefusesALibraryLackingAn
   EXPECT_EQ(std::count(files.begin(), files.end(), kMarker), 0);
 }
 
+// A library lacking only a set operation: RigCapture never makes a set, but Pelmar imports every
+// operation and would not start there, so the capture says the driver is not installed.
+TEST_F(RigReplayTest, ALibraryLackingOnlyASetOperationIsADriverNotInstalled) {
+  ASSERT_NO_FATAL_FAILURE(LayOutSite());
+  const std::string pubif = std::string(kDriverFolder) + "\\" + kPubIf;
+  ASSERT_TRUE(CopyFileA(WindowsPath(PUBIF_LACKING_SETBEEP).c_str(), pubif.c_str(), FALSE));
+  ASSERT_NO_FATAL_FAILURE(InstallDriverFile(kIntf, kIntf));
+  const Captured captured = CaptureFrom(Stick("lackingset"));
+  ASSERT_EQ(captured.exitCode, std::optional<DWORD>(0)) << captured.errors;
+  ASSERT_TRUE(captured.rig.has_value());
+  const std::string why =
+      pubif + " does not export HalvoSetBeep, which Pelmar imports: Pelmar would not start here";
+  EXPECT_EQ((*captured.rig)["driver"], Json({{"installed", false}, {"_installed", why}}));
+  EXPECT_NE(captured.errors.find(why), std::string::npos) << captured.errors;
+
+  const std::optional<Json> result = RunTouchrig("pelmar", *captured.rig, "lackingset");
+  ASSERT_TRUE(result.has_value());
+  ASSERT_FALSE((*result)["events"].empty());
+  EXPECT_EQ((*result)["events"][0]["what"], "start_failed");
+}
+
 // The suite's registry entries, as a rig holds them and as touchrig's result lists every key.
 nlohmann::json SuiteRegistry(const Json& registry) {
   const std::vector<std::string> suiteKeys = {"SOFTWARE\\Norvik", installer::kInstallerKey,

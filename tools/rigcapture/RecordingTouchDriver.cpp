@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "sim/driver/DriverOperation.h"
+#include "platform/DriverOperation.h"
 
 namespace rigcapture {
 
-namespace op = sim::driver_operation;
+namespace op = platform::driver_operation;
 
 bool RecordingTouchDriver::Failed(const char* call, int32_t screen) const {
   return std::any_of(faults_.begin(), faults_.end(), [&](const sim::DriverFault& f) {

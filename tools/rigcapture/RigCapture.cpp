@@ -9,8 +9,10 @@
 #include "common/TextCase.h"
 #include "installer/RegistryNames.h"
 #include "loader/touch/HardwareQuery.h"
-#include "sim/driver/DriverOperation.h"
+#include "platform/DriverOperation.h"
+#include "sim/driver/ByteEscapedUtf8.h"
 #include "sim/driver/DriverStateJson.h"
+#include "sim/driver/RigValue.h"
 
 namespace rigcapture {
 
@@ -41,17 +43,9 @@ nlohmann::ordered_json WithMountedOnComment(const nlohmann::ordered_json& screen
   return noted;
 }
 
-bool ValidText(const std::string& text) {
-  try {
-    (void)nlohmann::ordered_json(text).dump();
-    return true;
-  } catch (const nlohmann::json::type_error&) {
-    return false;
-  }
-}
-
 std::string Scalar(const nlohmann::ordered_json& value) {
-  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  if (!value.is_string()) return value.dump();
+  return sim::ByteEscapedUtf8::JsonString(value.get_ref<const std::string&>());
 }
 
 void WriteText(const nlohmann::ordered_json& value, const std::string& indent, std::string& out) {
@@ -154,8 +148,32 @@ nlohmann::ordered_json RigCapture::Capture() {
     rig["module"] = common::JoinPath(common::DriverFolderIn(*programFiles), "Pelmar.exe");
   }
   Processes(rig);
+  NoteEscapedText(rig, "");
   rig["_problems"] = problems_;
   return rig;
+}
+
+void RigCapture::NoteEscapedText(const nlohmann::ordered_json& value, const std::string& path) {
+  const auto note = [this](const std::string& where, const char* what) {
+    Problem(where + ": the " + what +
+            " holds bytes that are not UTF-8 (or a character U+F780..U+F7FF); they are kept as "
+            "\\uf780..\\uf7ff escapes, one per byte");
+  };
+  if (value.is_string() &&
+      sim::ByteEscapedUtf8::NeedsEscapes(value.get_ref<const std::string&>())) {
+    note(path, "text");
+  }
+  if (value.is_object()) {
+    for (const auto& [key, item] : value.items()) {
+      const std::string child = sim::RigValue::Child(path, key);
+      if (sim::ByteEscapedUtf8::NeedsEscapes(key)) note(child, "name");
+      NoteEscapedText(item, child);
+    }
+  } else if (value.is_array()) {
+    for (size_t i = 0; i < value.size(); ++i) {
+      NoteEscapedText(value[i], path + "/" + std::to_string(i));
+    }
+  }
 }
 
 nlohmann::ordered_json RigCapture::Displays() {
@@ -247,7 +265,7 @@ nlohmann::ordered_json RigCapture::Driver() {
 
 nlohmann::ordered_json RigCapture::Readable(nlohmann::ordered_json screens,
                                             const std::vector<sim::DriverFault>& faults) {
-  namespace op = sim::driver_operation;
+  namespace op = platform::driver_operation;
   const std::array<std::pair<const char*, const char*>, 6> kBlocks = {{
       {op::kGetTouchBoundary, "boundary"},
       {op::kGetBeep, "beep"},
@@ -289,9 +307,6 @@ nlohmann::ordered_json RigCapture::Files(const std::string& programFiles) {
     if (!content) {
       if (wanted.expected) Problem(path + " cannot be read or does not exist");
       continue;
-    }
-    if (!ValidText(*content)) {
-      Problem(path + " holds bytes that are not UTF-8; they are written as U+FFFD");
     }
     files[path] = std::move(*content);
   }

@@ -50,8 +50,8 @@ class RigCapture {
   // What could not be read, one line each, in the order met.
   const std::vector<std::string>& Problems() const { return problems_; }
 
-  // The rig as a technician edits it: indented, a list of numbers on one line, bytes that are
-  // not UTF-8 written as U+FFFD.
+  // The rig as a technician edits it: indented, a list of numbers on one line, every string and
+  // key through sim::ByteEscapedUtf8 with its escapes written as \uf7xx.
   static std::string Text(const nlohmann::ordered_json& rig);
 
   // The screens' blocks (as a rig or a result writes them) that can be read, those whose read
@@ -73,6 +73,9 @@ class RigCapture {
   nlohmann::ordered_json Files(const std::string& programFiles);
   nlohmann::ordered_json Registry();
   void Processes(nlohmann::ordered_json& rig);
+  // A problem line for each string or key under `value` (at JSON pointer `path`) that the rig
+  // keeps with escaped bytes.
+  void NoteEscapedText(const nlohmann::ordered_json& value, const std::string& path);
 
   // The file's content, or nothing when it cannot be opened.
   std::optional<std::string> ReadFile(const std::string& path);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "loader/touch/HardwareType.h"
+#include "sim/driver/ByteEscapedUtf8.h"
 
 namespace touchrig {
 namespace {
@@ -52,10 +53,11 @@ constexpr double kSmallestBoundary = 3.0;
 }
 
 // Rig texts as XML character data. Control characters have no place in XML 1.0 at all; they
-// become the replacement character rather than an SVG no renderer will open.
+// become the replacement character rather than an SVG no renderer will open. Bytes that are not
+// UTF-8 are the rig's escapes, as in the rig.
 std::string Xml(std::string_view text) {
   std::string out;
-  for (const char c : text) {
+  for (const char c : sim::ByteEscapedUtf8::Encode(text)) {
     switch (c) {
       case '&':
         out += "&amp;";

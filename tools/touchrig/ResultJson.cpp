@@ -9,11 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "sim/driver/ByteEscapedUtf8.h"
 #include "sim/driver/DriverStateJson.h"
 
 namespace touchrig {
 
 namespace {
+
+using sim::ByteEscapedUtf8;
 
 constexpr std::array<std::string_view, 9> kResultKinds = {
     "dialog", "progress", "prompt",       "prompt_end", "message_box",
@@ -28,8 +31,8 @@ bool ResultJson::InResult(const sim::Event& event) {
 void ResultJson::WriteEvent(std::string& out, const sim::Event& e) {
   // Written by hand, with as few calls per field as can be: the fields are few and flat, and
   // the worst case has a hundred thousand events, in an unoptimised build too. A string that
-  // needs escaping goes through the library, so that the escaping (and the refusal of text that
-  // is not UTF-8) is the library's.
+  // needs escaping goes through the library, so that the escaping is the library's, after the
+  // rig's own escapes for bytes that are not UTF-8.
   auto raw = [&out](std::string_view text) { out.append(text.data(), text.size()); };
   auto integer = [&out](int64_t value) {
     char digits[24];
@@ -46,7 +49,7 @@ void ResultJson::WriteEvent(std::string& out, const sim::Event& e) {
       out.append(value.data(), value.size());
       out += '"';
     } else {
-      out += nlohmann::json(value).dump();
+      out += ByteEscapedUtf8::JsonString(value);
     }
   };
   // Every key but the first comes after a comma; the key texts carry it.
@@ -86,7 +89,14 @@ void ResultJson::WriteEvent(std::string& out, const sim::Event& e) {
   };
   array(",\"point\":", pair(e.point));
   array(",\"desktop_point\":", pair(e.desktop_point));
-  array(",\"lines\":", e.lines);
+  if (e.lines) {
+    raw(",\"lines\":[");
+    for (size_t i = 0; i < e.lines->size(); ++i) {
+      if (i > 0) out += ',';
+      text((*e.lines)[i]);
+    }
+    out += ']';
+  }
   number(",\"command\":", e.command);
   string(",\"command_line\":", e.command_line);
   string(",\"cwd\":", e.cwd);
@@ -105,22 +115,26 @@ void ResultJson::Write(std::ostream& out, sim::Computer& computer, const RunOutc
   head["double_click"] = {{"width", computer.desktop().DoubleClickWidth()},
                           {"height", computer.desktop().DoubleClickHeight()},
                           {"time", computer.desktop().DoubleClickTime()}};
-  head["files"] = computer.files().ListFiles();
+  // Paths, names and data as the rig holds them: bytes that are not UTF-8 escaped.
+  const auto encode = [](const std::string& bytes) { return ByteEscapedUtf8::Encode(bytes); };
+  head["files"] = nlohmann::ordered_json::array();
+  for (const std::string& file : computer.files().ListFiles())
+    head["files"].push_back(encode(file));
   nlohmann::ordered_json registry = nlohmann::ordered_json::object();
   for (const auto& [path, values] : computer.registry().Keys()) {
-    nlohmann::ordered_json& key = registry["HKLM\\" + path];
+    nlohmann::ordered_json& key = registry[encode("HKLM\\" + path)];
     key = nlohmann::ordered_json::object();
     for (const auto& [name, value] : values) {
       if (value.type == platform::RegistryType::kDword) {
-        key[name] = std::stoul(value.data);
+        key[encode(name)] = std::stoul(value.data);
       } else {
-        key[name] = value.data;
+        key[encode(name)] = encode(value.data);
       }
     }
   }
   head["registry"] = std::move(registry);
   // The small part pretty as a whole; then "events", one event to a line, after its last key.
-  std::string text = head.dump(2);
+  std::string text = ByteEscapedUtf8::VisibleEscapes(head.dump(2));
   text.erase(text.rfind('}'));
   while (!text.empty() && text.back() == '\n') text.pop_back();
   out << text << ",\n  \"events\": [";

@@ -8,10 +8,14 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <set>
 #include <span>
 #include <string_view>
 
+#include "common/TextCase.h"
 #include "platform/Monitors.h"
+#include "sim/WindowsPath.h"
+#include "sim/driver/ByteEscapedUtf8.h"
 #include "sim/driver/DriverStateJson.h"
 #include "sim/driver/DuplicateKeyCheck.h"
 #include "sim/driver/RigError.h"
@@ -20,6 +24,7 @@ namespace touchrig {
 
 namespace {
 
+using sim::ByteEscapedUtf8;
 using sim::RigError;
 using sim::RigValue;
 
@@ -75,8 +80,32 @@ Rig RigLoader::FromText(const std::string& text) {
   return FromJson(json);
 }
 
+nlohmann::json RigLoader::Decoded(const nlohmann::json& value, const std::string& path) {
+  if (value.is_string()) return ByteEscapedUtf8::Decode(value.get_ref<const std::string&>());
+  if (value.is_array()) {
+    nlohmann::json items = nlohmann::json::array();
+    for (size_t i = 0; i < value.size(); ++i) {
+      items.push_back(Decoded(value[i], path + "/" + std::to_string(i)));
+    }
+    return items;
+  }
+  if (!value.is_object()) return value;
+  nlohmann::json members = nlohmann::json::object();
+  for (const auto& [key, item] : value.items()) {
+    const std::string child = RigValue::Child(path, key);
+    const auto [at, added] = members.emplace(ByteEscapedUtf8::Decode(key), Decoded(item, child));
+    // Two spellings of the same bytes ("\u00e9" and "\uf7c3\uf7a9") are one key given twice.
+    if (!added) {
+      throw RigError(child, "key \"" + key + "\" given twice in one object (as escaped bytes)");
+    }
+  }
+  return members;
+}
+
 Rig RigLoader::FromJson(const nlohmann::json& json) {
-  const RigValue root(json, "");
+  // The site's bytes, before anything reads the rig.
+  const nlohmann::json decoded = Decoded(json, "");
+  const RigValue root(decoded, "");
   root.ExpectObject();
   for (const auto& [key, value] : root.Members()) {
     bool known = false;
@@ -212,9 +241,9 @@ void RigLoader::ReadDoubleClick(const RigValue& double_click, Rig& rig) {
 }
 
 void RigLoader::ReadFiles(const RigValue& files, Rig& rig) {
+  std::set<std::string> seen;
   for (const auto& [path, content] : files.Members()) {
-    CheckWindowsPath(path, content);
-    rig.computer.files[path] = content.String();
+    rig.computer.files[ReadPathKey(path, content, seen)] = content.String();
   }
 }
 
@@ -243,9 +272,9 @@ void RigLoader::ReadPrograms(const RigValue& programs, Rig& rig) {
                                                      {"kestrum", Kind::kKestrum},
                                                      {"video", Kind::kVideo},
                                                      {"idle", Kind::kIdle}};
+  std::set<std::string> seen;
   for (const auto& [path, what] : programs.Members()) {
-    CheckWindowsPath(path, what);
-    sim::ProgramSetup& program = rig.computer.programs[path];
+    sim::ProgramSetup& program = rig.computer.programs[ReadPathKey(path, what, seen)];
     if (what.json().is_string()) {
       const std::string kind = what.String();
       if (!kNamed.contains(kind)) {
@@ -410,9 +439,24 @@ void RigLoader::ReadTouch(const RigValue& touch, const Rig& rig, sim::UserStep& 
 }
 
 std::string RigLoader::ReadWindowsPath(const RigValue& value) {
-  const std::string path = value.String();
-  CheckWindowsPath(path, value);
-  return path;
+  return FullWindowsPath(value.String(), value);
+}
+
+std::string RigLoader::FullWindowsPath(const std::string& path, const RigValue& where) {
+  CheckWindowsPath(path, where);
+  // Every consumer reads the path as Windows does: "." and ".." resolved (".." stops at the
+  // root), '/' as '\'. The rig's paths are held that way from the start, so that what a run
+  // shows, a module's folder or a process's path, is what Windows would show.
+  return sim::WindowsPath::Full(path, "").value_or(path);
+}
+
+std::string RigLoader::ReadPathKey(const std::string& path, const RigValue& where,
+                                   std::set<std::string>& seen) {
+  const std::string full = FullWindowsPath(path, where);
+  if (!seen.insert(common::UpperAscii(full)).second) {
+    where.Fail("names the same path as another key, \"" + full + "\", as Windows reads it");
+  }
+  return full;
 }
 
 void RigLoader::CheckWindowsPath(const std::string& path, const RigValue& where) {
@@ -425,15 +469,6 @@ void RigLoader::CheckWindowsPath(const std::string& path, const RigValue& where)
         kCharactersWindowsRefuses.find(static_cast<char>(c)) != std::string_view::npos) {
       where.Fail("a character Windows refuses in a path: \"" + path + "\"");
     }
-  }
-  size_t start = 3;
-  while (start <= path.size()) {
-    size_t end = path.find_first_of("\\/", start);
-    if (end == std::string::npos) end = path.size();
-    if (path.compare(start, end - start, "..") == 0) {
-      where.Fail("\"..\" would leave the simulated disk: \"" + path + "\"");
-    }
-    start = end + 1;
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "sim/driver/RigValue.h"
@@ -11,7 +12,8 @@ namespace touchrig {
 // and every key, since a misspelt key would silently fall back to a default. Keys starting with
 // "_" are comments at every level. What the rig allows but a run cannot do as the rig means it
 // is kept in Rig::warnings. A fault throws sim::RigError with the JSON path ("" for the whole
-// document) and why.
+// document) and why. Every string and key is decoded from sim::ByteEscapedUtf8 first, so the
+// simulated computer holds the site's bytes.
 class RigLoader {
  public:
   static Rig FromFile(const std::string& file);
@@ -19,6 +21,8 @@ class RigLoader {
   static Rig FromJson(const nlohmann::json& json);
 
  private:
+  // `value` (at JSON pointer `path`) with its strings and keys decoded.
+  static nlohmann::json Decoded(const nlohmann::json& value, const std::string& path);
   static void ReadDisplays(const sim::RigValue& displays, Rig& rig);
   static void ReadDoubleClick(const sim::RigValue& double_click, Rig& rig);
   static void ReadFiles(const sim::RigValue& files, Rig& rig);
@@ -33,9 +37,15 @@ class RigLoader {
   static void CheckMountedOn(const sim::RigValue& driver, const Rig& rig);
   static ui::Rect ReadRect(const sim::RigValue& rect);
   static void WarnBeyondMouseRange(const sim::RigValue& display, const ui::Rect& rect, Rig& rig);
-  // An absolute Windows path ("C:\..."), with no ".." and no character Windows refuses.
+  // An absolute Windows path ("C:\...") with no character Windows refuses, as the full path
+  // Windows makes of it.
   static std::string ReadWindowsPath(const sim::RigValue& value);
+  static std::string FullWindowsPath(const std::string& path, const sim::RigValue& where);
   static void CheckWindowsPath(const std::string& path, const sim::RigValue& where);
+  // A key of "files" or "programs" as FullWindowsPath; refused when an earlier key of `seen`
+  // names the same path.
+  static std::string ReadPathKey(const std::string& path, const sim::RigValue& where,
+                                 std::set<std::string>& seen);
 };
 
 }  // namespace touchrig

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-namespace sim {
+namespace platform {
 
 // The driver's operations, named as the driver's exported functions: how a run logs them and
 // how a rig names the one it makes fail.
@@ -43,6 +43,18 @@ inline constexpr std::array<std::string_view, 16> kAll = {kGetScreenInfo,
                                                           kSendTouchsetCommand,
                                                           kGetTouchsetResponse};
 
+inline constexpr const char* kPubIfLibrary = "HalvoPubIf.dll";
+inline constexpr const char* kIntfLibrary = "HalvoIntf.dll";
+
+// The library that exports `operation`: the TouchSet and diagnostics operations are
+// HalvoIntf.dll's, the screens' blocks HalvoPubIf.dll's.
+constexpr std::string_view LibraryOf(std::string_view operation) {
+  return operation == kGetDiagnosticsData || operation == kSendTouchsetCommand ||
+                 operation == kGetTouchsetResponse
+             ? kIntfLibrary
+             : kPubIfLibrary;
+}
+
 }  // namespace driver_operation
 
-}  // namespace sim
+}  // namespace platform
