@@ -207,6 +207,14 @@ void SimProcesses::RunSetup(Process& process) {
   End(process, 0);
 }
 
+void SimProcesses::Execute(Process& process) {
+  // A started program's own shell: its argument text as the C runtime splits its command line.
+  SimShell shell(programFiles_, windowsFolder_, platform::SplitArgumentText(process.command_line),
+                 &disk_, process.path);
+  shell.SetSearchPath(searchPath_);
+  Execute(process, shell);
+}
+
 void SimProcesses::Execute(Process& process, platform::Shell& shell) {
   process.state = Process::State::kRunning;
   int exitCode = 0;
@@ -238,9 +246,7 @@ void SimProcesses::RunPending() {
       return p.state == Process::State::kPending;
     });
     if (pending == processes_.end()) return;
-    SimShell shell(programFiles_, windowsFolder_,
-                   platform::SplitArgumentText(pending->command_line), &disk_, pending->path);
-    Execute(*pending, shell);
+    Execute(*pending);
   }
 }
 
@@ -266,9 +272,7 @@ bool SimProcesses::Wait(platform::ProcessHandle handle, uint32_t milliseconds) {
   if (!process) return false;
   if (process->state == Process::State::kEnded) return true;
   if (process->state == Process::State::kPending && milliseconds == platform::kWaitForever) {
-    SimShell shell(programFiles_, windowsFolder_,
-                   platform::SplitArgumentText(process->command_line), &disk_, process->path);
-    Execute(*process, shell);
+    Execute(*process);
     return true;
   }
   if (milliseconds == platform::kWaitForever) {

@@ -93,6 +93,7 @@ class SimProcesses : public platform::Processes {
   Process& Add(const std::string& path, const ProgramSetup& program, Process::State state);
   platform::ProcessHandle NewHandle(uint32_t processId);
   Process* ByHandle(platform::ProcessHandle handle);
+  void Execute(Process& process);
   void Execute(Process& process, platform::Shell& shell);
   // The system's message when `kind` imports a library the computer lacks; nothing when not.
   std::optional<std::string> MissingLibrary(Kind kind) const;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/win32/SplitSearchPath.h"
 #include "sim/Computer.h"
 #include "sim/driver/DriverStateJson.h"
 #include "tests/rigcapture/RigComments.h"
@@ -56,6 +57,7 @@ TEST(RigCaptureTest, ARigCapturedFromItsComputerIsTheSameRig) {
   const Json rig = {
       {"program_files", "C:\\Program Files"},
       {"windows_folder", "C:\\WINNT"},
+      {"path", {"C:\\WINNT\\system32", "C:\\Tools Box", "C:\\WINNT"}},
       {"displays",
        {{{"device", "\\\\.\\DISPLAY1"},
          {"rect", {0, 0, 1024, 768}},
@@ -97,6 +99,20 @@ TEST(RigCaptureTest, ARigCapturedFromItsComputerIsTheSameRig) {
     EXPECT_TRUE(screen["mounted_on"].is_null());
     EXPECT_TRUE(screen.contains("_mounted_on"));
   }
+}
+
+TEST(RigCaptureTest, TheSearchPathIsThePathVariablesFoldersInOrder) {
+  const struct {
+    const char* text;
+    std::vector<std::string> folders;
+  } cases[] = {{"", {}},
+               {";", {}},
+               {"C:\\A", {"C:\\A"}},
+               {"C:\\B;C:\\A", {"C:\\B", "C:\\A"}},
+               {";;C:\\A;;C:\\Tools Box ;", {"C:\\A", "C:\\Tools Box "}},
+               {"C:\\A;C:\\A", {"C:\\A", "C:\\A"}}};
+  for (const auto& c : cases) EXPECT_EQ(platform::SplitSearchPath(c.text), c.folders) << c.text;
+  EXPECT_EQ(CaptureOf(Json::object()).rig["path"], Json::array()) << "no PATH: no folder";
 }
 
 TEST(RigCaptureTest, TheDetectorsProgramComesFromItsLogonEntry) {

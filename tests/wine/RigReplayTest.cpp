@@ -25,6 +25,7 @@
 #include "common/TextCase.h"
 #include "driver/StateFile.h"
 #include "installer/RegistryNames.h"
+#include "platform/win32/SplitSearchPath.h"
 #include "platform/win32/WindowsHeaders.h"
 #include "sim/driver/DriverStateJson.h"
 #include "sim/driver/RigValue.h"
@@ -384,6 +385,11 @@ TEST_F(RigReplayTest, TheCaptureSaysWhatTheComputerHoldsAndChangesNothing) {
   GetWindowsDirectoryA(windows, MAX_PATH);
   EXPECT_EQ(rig["program_files"], "C:\\Program Files");
   EXPECT_EQ(rig["windows_folder"], windows);
+  // The capture inherits this process's environment.
+  const char* const searchPath = std::getenv("PATH");
+  ASSERT_NE(searchPath, nullptr);
+  EXPECT_EQ(rig["path"], Json(platform::SplitSearchPath(searchPath)));
+  EXPECT_FALSE(rig["path"].empty());
 
   ASSERT_EQ(rig["displays"].size(), layout_.displays.size());
   for (size_t p = 0; p < layout_.displays.size(); ++p) {

@@ -142,6 +142,7 @@ nlohmann::ordered_json RigCapture::Capture() {
   } else {
     Problem("the Windows folder cannot be resolved");
   }
+  rig["path"] = platform_.shell.SearchPathFolders();
   rig["_problems"] = nlohmann::ordered_json::array();
   rig["displays"] = Displays();
   rig["driver"] = Driver();
