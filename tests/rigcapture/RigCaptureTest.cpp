@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "common/SystemFolders.h"
+#include "installer/RegistryNames.h"
 #include "platform/win32/SplitSearchPath.h"
 #include "sim/Computer.h"
 #include "sim/driver/DriverStateJson.h"
@@ -43,11 +46,16 @@ struct Captured {
   std::vector<std::string> problems;
 };
 
-Captured CaptureOf(const Json& rigJson, DriverLibraries libraries = {}) {
+// The site a rig lays out, Pelmar installed in its driver's folder unless `withPelmar` is false.
+Captured CaptureOf(const Json& rigJson, DriverLibraries libraries = {}, bool withPelmar = true) {
   touchrig::Rig rig = touchrig::RigLoader::FromJson(rigJson);
   touchrig::TemporaryFolder disk;
   rig.computer.disk_root = disk.path();
   sim::Computer computer(rig.computer);
+  if (withPelmar && rig.computer.program_files) {
+    computer.files().WriteFile(
+        common::JoinPath(common::DriverFolderIn(*rig.computer.program_files), "Pelmar.exe"), "");
+  }
   RigCapture capture(computer.platform(), libraries);
   const std::string text = RigCapture::Text(capture.Capture());
   return {Json::parse(text), capture.Problems()};
@@ -293,6 +301,59 @@ TEST(RigCaptureTest, ADriverThatCannotBeLoadedIsNotInstalledAndTheRestIsCaptured
   ASSERT_FALSE(result["events"].empty());
   EXPECT_EQ(result["events"][0]["what"], "start_failed");
   EXPECT_EQ(result["screens"], Json::array());
+}
+
+TEST(RigCaptureTest, TheModuleIsPelmarInTheDriversFolderAndItsAbsenceIsAProblem) {
+  const std::string pelmar = "C:\\Program Files\\HalvoTouchWorks\\Pelmar.exe";
+  for (const bool installed : {true, false}) {
+    const Captured captured = CaptureOf(FaultySite(), {false, "none"}, installed);
+    EXPECT_EQ(captured.rig["module"], pelmar);
+    EXPECT_NE(captured.rig["_module"].get<std::string>().find("Kestrum.exe on the setup medium"),
+              std::string::npos);
+    const auto problem = std::find(captured.problems.begin(), captured.problems.end(),
+                                   pelmar +
+                                       " cannot be read or does not exist; Pelmar is not "
+                                       "installed there");
+    EXPECT_EQ(problem != captured.problems.end(), !installed) << installed;
+  }
+}
+
+// A 32-bit capture on 64-bit Windows: the shell gives it the x86 Program Files folder, where the
+// suite's 32-bit programs live, and every path of the driver's folder follows it.
+TEST(RigCaptureTest, AnX86SiteIsCapturedAndReplayedInProgramFilesX86) {
+  const std::string folder = "C:\\Program Files (x86)\\HalvoTouchWorks";
+  const std::string config = folder + "\\TOUCHCFG.TXT";
+  const std::string marker = folder + "\\Pelmar.ran";
+  const std::string detector = folder + "\\Quorix.exe";
+  const std::string run = std::string("HKLM\\") + installer::kRunKey;
+  const std::string installerKey = std::string("HKLM\\") + installer::kInstallerKey;
+  const Json site = {{"program_files", "C:\\Program Files (x86)"},
+                     {"driver", {{"screens", {Screen(1, {48, 36}, 1, 1)}}}},
+                     {"files", {{config, "Frequency=880\r\n"}, {marker, ""}}},
+                     {"registry",
+                      {{installerKey, {{installer::kConfigurationValue, config}}},
+                       {run, {{installer::kDetectorValue, "\"" + detector + "\""}}}}},
+                     {"programs", {{detector, {{"kind", "detector"}}}}},
+                     {"processes", {{{"path", detector}}}}};
+  const Captured captured = CaptureOf(site);
+  ASSERT_TRUE(captured.problems.empty()) << captured.problems.front();
+  const Json& rig = captured.rig;
+  EXPECT_EQ(rig["program_files"], "C:\\Program Files (x86)");
+  EXPECT_EQ(rig["module"], folder + "\\Pelmar.exe");
+  EXPECT_EQ(rig["files"], site["files"]);
+  EXPECT_EQ(rig["registry"][installerKey][installer::kConfigurationValue], config);
+  EXPECT_EQ(rig["registry"][run], site["registry"][run]);
+  EXPECT_EQ(rig["programs"], site["programs"]);
+  EXPECT_EQ(rig["processes"], site["processes"]);
+  EXPECT_EQ(rig.dump().find("Program Files\\\\"), std::string::npos)
+      << "no path leads to the 64-bit Program Files";
+
+  // Pelmar's load on the capture reads and writes only what the capture names.
+  const Json result = PelmarOn(rig);
+  EXPECT_EQ(result["exit_code"], 0);
+  std::vector<std::string> named = {config, marker, detector, rig["module"]};
+  std::sort(named.begin(), named.end());
+  EXPECT_EQ(result["files"], Json(named));
 }
 
 }  // namespace

@@ -246,8 +246,8 @@ class RigReplayTest : public ::testing::Test {
     RegCloseKey(handle);
   }
 
-  // The site: the driver's screens, the configuration file and an old marker, the double-click
-  // settings, an earlier installation's registry entries and a running detector.
+  // The site: the driver's screens, Pelmar, the configuration file and an old marker, the
+  // double-click settings, an earlier installation's registry entries and a running detector.
   void LayOutSite(const std::vector<sim::DriverFault>& faults = {}) {
     site_ = sim::DriverSetup{};
     site_.faults = faults;
@@ -263,6 +263,8 @@ class RigReplayTest : public ::testing::Test {
     SetString(installer::kServiceKey, "Start", "system");
     SetDword("SOFTWARE\\Norvik", "Level", 4294967295u);
     ASSERT_TRUE(CopyFileA(WindowsPath(DETECTOR_STANDIN).c_str(), kDetector, FALSE));
+    ASSERT_TRUE(CopyFileA(PelmarPath().c_str(),
+                          (std::string(kDriverFolder) + "\\Pelmar.exe").c_str(), FALSE));
     ASSERT_TRUE(StartDetector());
   }
 

@@ -21,6 +21,9 @@ constexpr char kConfigurationFile[] = "TOUCHCFG.TXT";
 constexpr char kMarkerFile[] = "Pelmar.ran";
 constexpr char kDetectorImage[] = "Quorix.exe";
 constexpr char kVendorKey[] = "SOFTWARE\\Norvik";
+constexpr char kModuleComment[] =
+    "Pelmar.exe, which runs here on its own at every logon. To replay Kestrum, set this to "
+    "Kestrum.exe on the setup medium, and add the medium's programs.";
 constexpr char kMountedOnComment[] =
     "Fill in: the index in \"displays\" of the display this touch screen is mounted on (look "
     "at which monitor it covers), or leave null when it is on none.";
@@ -150,13 +153,21 @@ nlohmann::ordered_json RigCapture::Capture() {
   rig["files"] = programFiles ? Files(*programFiles) : nlohmann::ordered_json::object();
   rig["registry"] = Registry();
   rig["programs"] = Programs(rig["registry"]);
-  // Pelmar is the program that runs from the driver's folder on this computer.
-  if (programFiles) {
-    rig["module"] = common::JoinPath(common::DriverFolderIn(*programFiles), "Pelmar.exe");
-  }
+  if (programFiles) Module(*programFiles, rig);
   Processes(rig);
   rig["_problems"] = problems_;
   return rig;
+}
+
+void RigCapture::Module(const std::string& programFiles, nlohmann::ordered_json& rig) {
+  // Pelmar in the driver's folder: the one program that runs at this site on its own, at every
+  // logon. Kestrum runs from setup media, which the capture cannot see.
+  const std::string pelmar = common::JoinPath(common::DriverFolderIn(programFiles), "Pelmar.exe");
+  rig["module"] = pelmar;
+  rig["_module"] = kModuleComment;
+  if (!platform_.files.OpenForReading(pelmar)) {
+    Problem(pelmar + " cannot be read or does not exist; Pelmar is not installed there");
+  }
 }
 
 nlohmann::ordered_json RigCapture::Displays() {

@@ -72,6 +72,8 @@ class RigCapture {
   nlohmann::ordered_json DoubleClick();
   nlohmann::ordered_json Files(const std::string& programFiles);
   nlohmann::ordered_json Registry();
+  // The program a replay runs, Pelmar in the driver's folder, with a note on Kestrum's.
+  void Module(const std::string& programFiles, nlohmann::ordered_json& rig);
   void Processes(nlohmann::ordered_json& rig);
 
   // The file's content, or nothing when it cannot be opened.
