@@ -4,6 +4,7 @@
 
 #include "common/PathBuffer.h"
 #include "common/TextCase.h"
+#include "platform/win32/CommandLineProgram.h"
 #include "platform/win32/SplitArgumentText.h"
 #include "sim/Stalled.h"
 #include "sim/WindowsPath.h"
@@ -12,15 +13,6 @@ namespace sim {
 namespace {
 
 std::string FileName(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
-
-std::string FirstToken(const std::string& commandLine) {
-  if (commandLine.starts_with("\"")) {
-    return commandLine.substr(1, commandLine.find('"', 1) - 1);
-  }
-  size_t end = 0;
-  while (end < commandLine.size() && static_cast<unsigned char>(commandLine[end]) > ' ') ++end;
-  return commandLine.substr(0, end);
-}
 
 // Restores the disk's current directory when a program run ends, however it ends.
 class CurrentDirectoryScope {
@@ -94,9 +86,13 @@ const ProgramSetup* SimProcesses::ProgramAt(const std::string& path) const {
 }
 
 std::optional<std::string> SimProcesses::Locate(const std::string& commandLine) const {
-  std::string name = FirstToken(commandLine);
-  if (name.empty()) return std::nullopt;
-  if (FileName(name).find('.') == std::string::npos) name += ".exe";
+  const std::optional<platform::CommandLineProgram> program = platform::CommandLineProgram::Find(
+      commandLine, [this](const std::string& name) { return Find(name); });
+  if (!program) return std::nullopt;
+  return program->path;
+}
+
+std::optional<std::string> SimProcesses::Find(const std::string& name) const {
   const std::string current = disk_.CurrentDirectory();
   if (name.find_first_of("\\/:") != std::string::npos) {
     const std::optional<std::string> path = WindowsPath::Full(name, current);

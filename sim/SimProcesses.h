@@ -7,10 +7,9 @@
 //
 // A bare program name is looked for as CreateProcessA does: the starter's own folder, the
 // starter's current directory, the system folders (System32, System, the Windows folder), then
-// the search path; the new process's current directory plays no part. The first token of the
-// command line is the program: up to the closing quote when it starts with one, else up to the
-// first blank; ".exe" is added to a name without an extension. Paths are read as Windows reads
-// them (WindowsPath), as the disk reads them.
+// the search path; the new process's current directory plays no part. The command line names
+// the program as CreateProcessA reads it (CommandLineProgram): an unquoted path may hold blanks.
+// Paths are read as Windows reads them (WindowsPath), as the disk reads them.
 
 #include <cstdint>
 #include <deque>
@@ -87,6 +86,9 @@ class SimProcesses : public platform::Processes {
 
  private:
   std::optional<std::string> Locate(const std::string& commandLine) const;
+  // The program a name (".exe" added where it had no extension) stands for, searched for where
+  // CreateProcessA searches.
+  std::optional<std::string> Find(const std::string& name) const;
   // The path as the program table files it: full, as Windows reads it, in upper case.
   std::string Key(const std::string& path) const;
   const ProgramSetup* ProgramAt(const std::string& path) const;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/SystemFolders.h"
 #include "installer/RegistryNames.h"
@@ -123,19 +125,47 @@ TEST(RigCaptureTest, TheSearchPathIsThePathVariablesFoldersInOrder) {
   EXPECT_EQ(CaptureOf(Json::object()).rig["path"], Json::array()) << "no PATH: no folder";
 }
 
+// The detector's logon entry is read as Windows starts it; only a program that exists is one.
 TEST(RigCaptureTest, TheDetectorsProgramComesFromItsLogonEntry) {
-  const std::string run = "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
-  const std::vector<std::pair<std::string, Json>> cases = {
-      {"\"C:\\Program Files\\Quorix.exe\" /s",
-       {{"C:\\Program Files\\Quorix.exe", {{"kind", "detector"}}}}},
-      {"C:\\Halvo\\Quorix.exe /s", {{"C:\\Halvo\\Quorix.exe", {{"kind", "detector"}}}}},
-      {"", Json::object()}};
-  for (const auto& [command, programs] : cases) {
-    const Captured captured =
-        CaptureOf({{"registry", {{run, {{"Norvik TOUCH SCREEN DETECTOR", command}}}}}});
-    EXPECT_EQ(captured.rig["programs"], programs) << command;
+  const std::string run = std::string("HKLM\\") + installer::kRunKey;
+  const struct {
+    std::string command;
+    std::vector<std::string> files;
+    std::optional<std::string> program;
+  } cases[] = {{"\"C:\\Program Files\\Quorix.exe\" /s",
+                {"C:\\Program Files\\Quorix.exe"},
+                "C:\\Program Files\\Quorix.exe"},
+               {"\"C:\\Program Files\\Quorix.exe\" /s", {"C:\\Program.exe"}, {}},
+               {"C:\\Halvo\\Quorix.exe /s", {"C:\\Halvo\\Quorix.exe"}, "C:\\Halvo\\Quorix.exe"},
+               {"C:\\Halvo\\Quorix /s", {"C:\\Halvo\\Quorix.exe"}, "C:\\Halvo\\Quorix.exe"},
+               {"C:\\Program Files\\Quorix.exe /s",
+                {"C:\\Program.exe", "C:\\Program Files\\Quorix.exe"},
+                "C:\\Program.exe"},
+               {"C:\\Program Files\\Quorix.exe /s",
+                {"C:\\Program Files\\Quorix.exe"},
+                "C:\\Program Files\\Quorix.exe"},
+               {"C:\\Program Files\\Quorix.exe /s", {"C:\\Program Files\\Other.exe"}, {}},
+               {"Quorix.exe", {"C:\\Windows\\Quorix.exe"}, {}},
+               {"", {}, {}}};
+  for (const auto& c : cases) {
+    Json files = Json::object();
+    for (const std::string& file : c.files) files[file] = "";
+    const Captured captured = CaptureOf(
+        {{"files", files}, {"registry", {{run, {{installer::kDetectorValue, c.command}}}}}});
+    const Json programs = c.program ? Json({{*c.program, {{"kind", "detector"}}}}) : Json::object();
+    EXPECT_EQ(captured.rig["programs"], programs) << c.command;
+    const std::string problem = run + " : " + installer::kDetectorValue +
+                                " names no program that exists (" + c.command +
+                                "); it is left out of the programs";
+    EXPECT_EQ(std::count(captured.problems.begin(), captured.problems.end(), problem),
+              c.program ? 0 : 1)
+        << c.command;
   }
-  EXPECT_EQ(CaptureOf(Json::object()).rig["programs"], Json::object()) << "no logon entry";
+  const Captured none = CaptureOf(Json::object());
+  EXPECT_EQ(none.rig["programs"], Json::object()) << "no logon entry";
+  for (const std::string& problem : none.problems) {
+    EXPECT_EQ(problem.find("names no program"), std::string::npos) << problem;
+  }
 }
 
 TEST(RigCaptureTest, WhatCannotBeReadIsInTheRigAsThePlatformGaveIt) {

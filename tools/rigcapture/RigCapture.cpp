@@ -9,6 +9,7 @@
 #include "common/TextCase.h"
 #include "installer/RegistryNames.h"
 #include "loader/touch/HardwareQuery.h"
+#include "platform/win32/CommandLineProgram.h"
 #include "sim/driver/DriverOperation.h"
 #include "sim/driver/DriverStateJson.h"
 
@@ -351,17 +352,22 @@ nlohmann::ordered_json RigCapture::Programs(const nlohmann::ordered_json& regist
   nlohmann::ordered_json programs = nlohmann::ordered_json::object();
   const auto run = registry.find(std::string("HKLM\\") + installer::kRunKey);
   if (run == registry.end()) return programs;
+  // The logon entry is read as Windows starts it. Only a full path is looked for: where a bare
+  // name leads depends on the logon's folders, which the capture does not see.
+  const auto find = [this](const std::string& name) -> std::optional<std::string> {
+    if (!common::IsFullPath(name) || !platform_.files.OpenForReading(name)) return std::nullopt;
+    return name;
+  };
   for (const auto& [name, data] : run->items()) {
     if (!data.is_string()) continue;
-    // The logon entry is the program's path, quoted when it holds a space, then any arguments.
     const std::string command = data.get<std::string>();
-    std::string path;
-    if (command.starts_with('"')) {
-      path = command.substr(1, command.find('"', 1) - 1);
+    if (const std::optional<platform::CommandLineProgram> program =
+            platform::CommandLineProgram::Find(command, find)) {
+      programs[program->path] = {{"kind", "detector"}};
     } else {
-      path = command.substr(0, command.find(' '));
+      Problem(std::string("HKLM\\") + installer::kRunKey + " : " + name + " names no program " +
+              "that exists (" + command + "); it is left out of the programs");
     }
-    if (!path.empty()) programs[path] = {{"kind", "detector"}};
   }
   return programs;
 }

@@ -79,7 +79,7 @@ class RigCapture {
   // The file's content, or nothing when it cannot be opened.
   std::optional<std::string> ReadFile(const std::string& path);
   // The detector's program, from its logon entry in the captured registry.
-  static nlohmann::ordered_json Programs(const nlohmann::ordered_json& registry);
+  nlohmann::ordered_json Programs(const nlohmann::ordered_json& registry);
   // The key's values as the rig holds them (those `only` names, when given); nothing when the
   // key does not exist.
   std::optional<nlohmann::ordered_json> Key(const std::string& path,
