@@ -96,7 +96,7 @@ std::optional<std::string> SimProcesses::Find(const std::string& name) const {
   const std::string current = disk_.CurrentDirectory();
   if (name.find_first_of("\\/:") != std::string::npos) {
     const std::optional<std::string> path = WindowsPath::Full(name, current);
-    return path && ProgramAt(*path) ? path : std::nullopt;
+    return path && IsFile(*path) ? path : std::nullopt;
   }
   std::vector<std::string> folders;
   if (!starters_.empty()) folders.push_back(common::FolderOf(starters_.back()));
@@ -107,9 +107,15 @@ std::optional<std::string> SimProcesses::Find(const std::string& name) const {
   folders.insert(folders.end(), searchPath_.begin(), searchPath_.end());
   for (const std::string& folder : folders) {
     const std::string path = common::JoinPath(folder, name);
-    if (ProgramAt(path)) return programs_.at(Key(path)).first;
+    if (!IsFile(path)) continue;
+    const auto known = programs_.find(Key(path));
+    return known == programs_.end() ? path : known->second.first;
   }
   return std::nullopt;
+}
+
+bool SimProcesses::IsFile(const std::string& path) const {
+  return disk_.Exists(path) && !disk_.IsFolder(path);
 }
 
 SimProcesses::Process& SimProcesses::Add(const std::string& path, const ProgramSetup& program,
@@ -144,13 +150,15 @@ SimProcesses::Process* SimProcesses::ByHandle(platform::ProcessHandle handle) {
 std::optional<platform::StartedProcess> SimProcesses::Start(
     const std::string& commandLine, const std::optional<std::string>& currentDirectory, bool wait) {
   const std::optional<std::string> path = Locate(commandLine);
+  const ProgramSetup* known = path ? ProgramAt(*path) : nullptr;
   const std::string cwd = currentDirectory.value_or(disk_.CurrentDirectory());
-  // CreateProcessA also fails for a current directory that does not exist.
-  if (!path || (currentDirectory && !disk_.IsFolder(*currentDirectory))) {
+  // A file that is no program does not start; CreateProcessA also fails for a current directory
+  // that does not exist.
+  if (!known || (currentDirectory && !disk_.IsFolder(*currentDirectory))) {
     StartFailed(commandLine, cwd, wait, std::nullopt);
     return std::nullopt;
   }
-  const ProgramSetup program = *ProgramAt(*path);
+  const ProgramSetup program = *known;
   if (std::optional<std::string> missing = MissingLibrary(program.kind)) {
     StartFailed(commandLine, cwd, wait, std::move(missing));
     return std::nullopt;

@@ -86,9 +86,10 @@ class SimProcesses : public platform::Processes {
 
  private:
   std::optional<std::string> Locate(const std::string& commandLine) const;
-  // The program a name (".exe" added where it had no extension) stands for, searched for where
-  // CreateProcessA searches.
+  // The file a name (".exe" added where it had no extension) stands for, searched for where
+  // CreateProcessA searches. Any file ends the search, a program or not.
   std::optional<std::string> Find(const std::string& name) const;
+  bool IsFile(const std::string& path) const;
   // The path as the program table files it: full, as Windows reads it, in upper case.
   std::string Key(const std::string& path) const;
   const ProgramSetup* ProgramAt(const std::string& path) const;
