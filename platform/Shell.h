@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -19,6 +20,9 @@ class Shell {
   virtual std::string CurrentDirectory() = 0;
   // False when the folder does not exist; the current directory then stays.
   virtual bool SetCurrentDirectory(const std::string& folder) = 0;
+  // The folders of the search path (the PATH variable) in order, empty items left out; none
+  // when the variable is not set.
+  virtual std::vector<std::string> SearchPathFolders() = 0;
 };
 
 }  // namespace platform

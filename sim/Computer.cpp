@@ -23,6 +23,7 @@ Computer::Computer(const ComputerSetup& setup)
   ui_.SetTouchInput(&touchInput_);
   for (const auto& [path, content] : setup.files) files_.WriteFile(path, content);
   shell_.AttachDisk(&files_);
+  shell_.SetSearchPath(setup.search_path);
   processes_.Attach(platform_, shell_);
   for (const auto& [path, values] : setup.registry) {
     registry_.PutKey(path);

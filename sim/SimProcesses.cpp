@@ -4,6 +4,7 @@
 
 #include "common/PathBuffer.h"
 #include "common/TextCase.h"
+#include "platform/win32/CommandLineProgram.h"
 #include "platform/win32/SplitArgumentText.h"
 #include "sim/Stalled.h"
 #include "sim/WindowsPath.h"
@@ -12,15 +13,6 @@ namespace sim {
 namespace {
 
 std::string FileName(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
-
-std::string FirstToken(const std::string& commandLine) {
-  if (commandLine.starts_with("\"")) {
-    return commandLine.substr(1, commandLine.find('"', 1) - 1);
-  }
-  size_t end = 0;
-  while (end < commandLine.size() && static_cast<unsigned char>(commandLine[end]) > ' ') ++end;
-  return commandLine.substr(0, end);
-}
 
 // Restores the disk's current directory when a program run ends, however it ends.
 class CurrentDirectoryScope {
@@ -94,13 +86,17 @@ const ProgramSetup* SimProcesses::ProgramAt(const std::string& path) const {
 }
 
 std::optional<std::string> SimProcesses::Locate(const std::string& commandLine) const {
-  std::string name = FirstToken(commandLine);
-  if (name.empty()) return std::nullopt;
-  if (FileName(name).find('.') == std::string::npos) name += ".exe";
+  const std::optional<platform::CommandLineProgram> program = platform::CommandLineProgram::Find(
+      commandLine, [this](const std::string& name) { return Find(name); });
+  if (!program) return std::nullopt;
+  return program->path;
+}
+
+std::optional<std::string> SimProcesses::Find(const std::string& name) const {
   const std::string current = disk_.CurrentDirectory();
   if (name.find_first_of("\\/:") != std::string::npos) {
     const std::optional<std::string> path = WindowsPath::Full(name, current);
-    return path && ProgramAt(*path) ? path : std::nullopt;
+    return path && IsFile(*path) ? path : std::nullopt;
   }
   std::vector<std::string> folders;
   if (!starters_.empty()) folders.push_back(common::FolderOf(starters_.back()));
@@ -111,9 +107,15 @@ std::optional<std::string> SimProcesses::Locate(const std::string& commandLine) 
   folders.insert(folders.end(), searchPath_.begin(), searchPath_.end());
   for (const std::string& folder : folders) {
     const std::string path = common::JoinPath(folder, name);
-    if (ProgramAt(path)) return programs_.at(Key(path)).first;
+    if (!IsFile(path)) continue;
+    const auto known = programs_.find(Key(path));
+    return known == programs_.end() ? path : known->second.first;
   }
   return std::nullopt;
+}
+
+bool SimProcesses::IsFile(const std::string& path) const {
+  return disk_.Exists(path) && !disk_.IsFolder(path);
 }
 
 SimProcesses::Process& SimProcesses::Add(const std::string& path, const ProgramSetup& program,
@@ -148,13 +150,15 @@ SimProcesses::Process* SimProcesses::ByHandle(platform::ProcessHandle handle) {
 std::optional<platform::StartedProcess> SimProcesses::Start(
     const std::string& commandLine, const std::optional<std::string>& currentDirectory, bool wait) {
   const std::optional<std::string> path = Locate(commandLine);
+  const ProgramSetup* known = path ? ProgramAt(*path) : nullptr;
   const std::string cwd = currentDirectory.value_or(disk_.CurrentDirectory());
-  // CreateProcessA also fails for a current directory that does not exist.
-  if (!path || (currentDirectory && !disk_.IsFolder(*currentDirectory))) {
+  // A file that is no program does not start; CreateProcessA also fails for a current directory
+  // that does not exist.
+  if (!known || (currentDirectory && !disk_.IsFolder(*currentDirectory))) {
     StartFailed(commandLine, cwd, wait, std::nullopt);
     return std::nullopt;
   }
-  const ProgramSetup program = *ProgramAt(*path);
+  const ProgramSetup program = *known;
   if (std::optional<std::string> missing = MissingLibrary(program.kind)) {
     StartFailed(commandLine, cwd, wait, std::move(missing));
     return std::nullopt;
@@ -207,6 +211,14 @@ void SimProcesses::RunSetup(Process& process) {
   End(process, 0);
 }
 
+void SimProcesses::Execute(Process& process) {
+  // A started program's own shell: its argument text as the C runtime splits its command line.
+  SimShell shell(programFiles_, windowsFolder_, platform::SplitArgumentText(process.command_line),
+                 &disk_, process.path);
+  shell.SetSearchPath(searchPath_);
+  Execute(process, shell);
+}
+
 void SimProcesses::Execute(Process& process, platform::Shell& shell) {
   process.state = Process::State::kRunning;
   int exitCode = 0;
@@ -238,9 +250,7 @@ void SimProcesses::RunPending() {
       return p.state == Process::State::kPending;
     });
     if (pending == processes_.end()) return;
-    SimShell shell(programFiles_, windowsFolder_,
-                   platform::SplitArgumentText(pending->command_line), &disk_, pending->path);
-    Execute(*pending, shell);
+    Execute(*pending);
   }
 }
 
@@ -266,9 +276,7 @@ bool SimProcesses::Wait(platform::ProcessHandle handle, uint32_t milliseconds) {
   if (!process) return false;
   if (process->state == Process::State::kEnded) return true;
   if (process->state == Process::State::kPending && milliseconds == platform::kWaitForever) {
-    SimShell shell(programFiles_, windowsFolder_,
-                   platform::SplitArgumentText(process->command_line), &disk_, process->path);
-    Execute(*process, shell);
+    Execute(*process);
     return true;
   }
   if (milliseconds == platform::kWaitForever) {

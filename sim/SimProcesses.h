@@ -7,10 +7,9 @@
 //
 // A bare program name is looked for as CreateProcessA does: the starter's own folder, the
 // starter's current directory, the system folders (System32, System, the Windows folder), then
-// the search path; the new process's current directory plays no part. The first token of the
-// command line is the program: up to the closing quote when it starts with one, else up to the
-// first blank; ".exe" is added to a name without an extension. Paths are read as Windows reads
-// them (WindowsPath), as the disk reads them.
+// the search path; the new process's current directory plays no part. The command line names
+// the program as CreateProcessA reads it (CommandLineProgram): an unquoted path may hold blanks.
+// Paths are read as Windows reads them (WindowsPath), as the disk reads them.
 
 #include <cstdint>
 #include <deque>
@@ -87,12 +86,17 @@ class SimProcesses : public platform::Processes {
 
  private:
   std::optional<std::string> Locate(const std::string& commandLine) const;
+  // The file a name (".exe" added where it had no extension) stands for, searched for where
+  // CreateProcessA searches. Any file ends the search, a program or not.
+  std::optional<std::string> Find(const std::string& name) const;
+  bool IsFile(const std::string& path) const;
   // The path as the program table files it: full, as Windows reads it, in upper case.
   std::string Key(const std::string& path) const;
   const ProgramSetup* ProgramAt(const std::string& path) const;
   Process& Add(const std::string& path, const ProgramSetup& program, Process::State state);
   platform::ProcessHandle NewHandle(uint32_t processId);
   Process* ByHandle(platform::ProcessHandle handle);
+  void Execute(Process& process);
   void Execute(Process& process, platform::Shell& shell);
   // The system's message when `kind` imports a library the computer lacks; nothing when not.
   std::optional<std::string> MissingLibrary(Kind kind) const;

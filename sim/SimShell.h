@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/Shell.h"
 
@@ -28,10 +29,12 @@ class SimShell : public platform::Shell {
   std::string ModulePath() override { return modulePath_; }
   std::string CurrentDirectory() override;
   bool SetCurrentDirectory(const std::string& folder) override;
+  std::vector<std::string> SearchPathFolders() override { return searchPath_; }
 
   void SetArgumentText(std::string text) { argumentText_ = std::move(text); }
   void SetModulePath(std::string path) { modulePath_ = std::move(path); }
   void AttachDisk(SimFiles* disk) { disk_ = disk; }
+  void SetSearchPath(std::vector<std::string> folders) { searchPath_ = std::move(folders); }
 
  private:
   std::optional<std::string> programFiles_;
@@ -39,6 +42,7 @@ class SimShell : public platform::Shell {
   std::string argumentText_;
   SimFiles* disk_;
   std::string modulePath_;
+  std::vector<std::string> searchPath_;
 };
 
 }  // namespace sim

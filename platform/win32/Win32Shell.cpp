@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/win32/SplitArgumentText.h"
+#include "platform/win32/SplitSearchPath.h"
 #include "platform/win32/WindowsHeaders.h"
 
 namespace platform {
@@ -52,6 +53,24 @@ std::string Win32Shell::CurrentDirectory() {
 
 bool Win32Shell::SetCurrentDirectory(const std::string& folder) {
   return SetCurrentDirectoryA(folder.c_str()) != FALSE;
+}
+
+std::vector<std::string> Win32Shell::SearchPathFolders() {
+  // Asked for its size first; the variable may grow between the calls, so ask again until the
+  // value fits.
+  DWORD size = GetEnvironmentVariableA("PATH", nullptr, 0);
+  std::string text;
+  while (size != 0) {
+    text.assign(size, '\0');
+    const DWORD length = GetEnvironmentVariableA("PATH", text.data(), size);
+    if (length < size) {
+      text.resize(length);
+      break;
+    }
+    size = length;
+  }
+  if (size == 0) return {};
+  return SplitSearchPath(text);
 }
 
 }  // namespace platform

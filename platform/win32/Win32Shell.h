@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Shell.h"
 
@@ -15,6 +16,7 @@ class Win32Shell : public Shell {
   std::string ModulePath() override;
   std::string CurrentDirectory() override;
   bool SetCurrentDirectory(const std::string& folder) override;
+  std::vector<std::string> SearchPathFolders() override;
 };
 
 }  // namespace platform

@@ -26,6 +26,7 @@ class ArgumentShell : public platform::Shell {
   std::string ModulePath() override { return "C:\\Program Files\\Norvik\\Pelmar.exe"; }
   std::string CurrentDirectory() override { return "C:\\"; }
   bool SetCurrentDirectory(const std::string&) override { return false; }
+  std::vector<std::string> SearchPathFolders() override { return {}; }
 
  private:
   std::string arguments_;

@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "common/SystemFolders.h"
+#include "installer/RegistryNames.h"
+#include "platform/win32/SplitSearchPath.h"
 #include "sim/Computer.h"
 #include "sim/driver/DriverStateJson.h"
 #include "tests/rigcapture/RigComments.h"
@@ -42,23 +48,29 @@ struct Captured {
   std::vector<std::string> problems;
 };
 
-Captured CaptureOf(touchrig::Rig rig, DriverLibraries libraries = {}) {
+// The site a rig lays out, Pelmar installed in its driver's folder unless `withPelmar` is false.
+Captured CaptureOf(touchrig::Rig rig, DriverLibraries libraries = {}, bool withPelmar = true) {
   touchrig::TemporaryFolder disk;
   rig.computer.disk_root = disk.path();
   sim::Computer computer(rig.computer);
+  if (withPelmar && rig.computer.program_files) {
+    computer.files().WriteFile(
+        common::JoinPath(common::DriverFolderIn(*rig.computer.program_files), "Pelmar.exe"), "");
+  }
   RigCapture capture(computer.platform(), libraries);
   const std::string text = RigCapture::Text(capture.Capture());
   return {Json::parse(text), capture.Problems()};
 }
 
-Captured CaptureOf(const Json& rigJson, DriverLibraries libraries = {}) {
-  return CaptureOf(touchrig::RigLoader::FromJson(rigJson), std::move(libraries));
+Captured CaptureOf(const Json& rigJson, DriverLibraries libraries = {}, bool withPelmar = true) {
+  return CaptureOf(touchrig::RigLoader::FromJson(rigJson), std::move(libraries), withPelmar);
 }
 
 TEST(RigCaptureTest, ARigCapturedFromItsComputerIsTheSameRig) {
   const Json rig = {
       {"program_files", "C:\\Program Files"},
       {"windows_folder", "C:\\WINNT"},
+      {"path", {"C:\\WINNT\\system32", "C:\\Tools Box", "C:\\WINNT"}},
       {"displays",
        {{{"device", "\\\\.\\DISPLAY1"},
          {"rect", {0, 0, 1024, 768}},
@@ -102,19 +114,61 @@ TEST(RigCaptureTest, ARigCapturedFromItsComputerIsTheSameRig) {
   }
 }
 
+TEST(RigCaptureTest, TheSearchPathIsThePathVariablesFoldersInOrder) {
+  const struct {
+    const char* text;
+    std::vector<std::string> folders;
+  } cases[] = {{"", {}},
+               {";", {}},
+               {"C:\\A", {"C:\\A"}},
+               {"C:\\B;C:\\A", {"C:\\B", "C:\\A"}},
+               {";;C:\\A;;C:\\Tools Box ;", {"C:\\A", "C:\\Tools Box "}},
+               {"C:\\A;C:\\A", {"C:\\A", "C:\\A"}}};
+  for (const auto& c : cases) EXPECT_EQ(platform::SplitSearchPath(c.text), c.folders) << c.text;
+  EXPECT_EQ(CaptureOf(Json::object()).rig["path"], Json::array()) << "no PATH: no folder";
+}
+
+// The detector's logon entry is read as Windows starts it; only a program that exists is one.
 TEST(RigCaptureTest, TheDetectorsProgramComesFromItsLogonEntry) {
-  const std::string run = "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
-  const std::vector<std::pair<std::string, Json>> cases = {
-      {"\"C:\\Program Files\\Quorix.exe\" /s",
-       {{"C:\\Program Files\\Quorix.exe", {{"kind", "detector"}}}}},
-      {"C:\\Halvo\\Quorix.exe /s", {{"C:\\Halvo\\Quorix.exe", {{"kind", "detector"}}}}},
-      {"", Json::object()}};
-  for (const auto& [command, programs] : cases) {
-    const Captured captured =
-        CaptureOf({{"registry", {{run, {{"Norvik TOUCH SCREEN DETECTOR", command}}}}}});
-    EXPECT_EQ(captured.rig["programs"], programs) << command;
+  const std::string run = std::string("HKLM\\") + installer::kRunKey;
+  const struct {
+    std::string command;
+    std::vector<std::string> files;
+    std::optional<std::string> program;
+  } cases[] = {{"\"C:\\Program Files\\Quorix.exe\" /s",
+                {"C:\\Program Files\\Quorix.exe"},
+                "C:\\Program Files\\Quorix.exe"},
+               {"\"C:\\Program Files\\Quorix.exe\" /s", {"C:\\Program.exe"}, {}},
+               {"C:\\Halvo\\Quorix.exe /s", {"C:\\Halvo\\Quorix.exe"}, "C:\\Halvo\\Quorix.exe"},
+               {"C:\\Halvo\\Quorix /s", {"C:\\Halvo\\Quorix.exe"}, "C:\\Halvo\\Quorix.exe"},
+               {"C:\\Program Files\\Quorix.exe /s",
+                {"C:\\Program.exe", "C:\\Program Files\\Quorix.exe"},
+                "C:\\Program.exe"},
+               {"C:\\Program Files\\Quorix.exe /s",
+                {"C:\\Program Files\\Quorix.exe"},
+                "C:\\Program Files\\Quorix.exe"},
+               {"C:\\Program Files\\Quorix.exe /s", {"C:\\Program Files\\Other.exe"}, {}},
+               {"Quorix.exe", {"C:\\Windows\\Quorix.exe"}, {}},
+               {"", {}, {}}};
+  for (const auto& c : cases) {
+    Json files = Json::object();
+    for (const std::string& file : c.files) files[file] = "";
+    const Captured captured = CaptureOf(
+        {{"files", files}, {"registry", {{run, {{installer::kDetectorValue, c.command}}}}}});
+    const Json programs = c.program ? Json({{*c.program, {{"kind", "detector"}}}}) : Json::object();
+    EXPECT_EQ(captured.rig["programs"], programs) << c.command;
+    const std::string problem = run + " : " + installer::kDetectorValue +
+                                " names no program that exists (" + c.command +
+                                "); it is left out of the programs";
+    EXPECT_EQ(std::count(captured.problems.begin(), captured.problems.end(), problem),
+              c.program ? 0 : 1)
+        << c.command;
   }
-  EXPECT_EQ(CaptureOf(Json::object()).rig["programs"], Json::object()) << "no logon entry";
+  const Captured none = CaptureOf(Json::object());
+  EXPECT_EQ(none.rig["programs"], Json::object()) << "no logon entry";
+  for (const std::string& problem : none.problems) {
+    EXPECT_EQ(problem.find("names no program"), std::string::npos) << problem;
+  }
 }
 
 TEST(RigCaptureTest, WhatCannotBeReadIsInTheRigAsThePlatformGaveIt) {
@@ -335,6 +389,59 @@ TEST(RigCaptureTest, ADriverThatCannotBeLoadedIsNotInstalledAndTheRestIsCaptured
   ASSERT_FALSE(result["events"].empty());
   EXPECT_EQ(result["events"][0]["what"], "start_failed");
   EXPECT_EQ(result["screens"], Json::array());
+}
+
+TEST(RigCaptureTest, TheModuleIsPelmarInTheDriversFolderAndItsAbsenceIsAProblem) {
+  const std::string pelmar = "C:\\Program Files\\HalvoTouchWorks\\Pelmar.exe";
+  for (const bool installed : {true, false}) {
+    const Captured captured = CaptureOf(FaultySite(), {false, "none"}, installed);
+    EXPECT_EQ(captured.rig["module"], pelmar);
+    EXPECT_NE(captured.rig["_module"].get<std::string>().find("Kestrum.exe on the setup medium"),
+              std::string::npos);
+    const auto problem = std::find(captured.problems.begin(), captured.problems.end(),
+                                   pelmar +
+                                       " cannot be read or does not exist; Pelmar is not "
+                                       "installed there");
+    EXPECT_EQ(problem != captured.problems.end(), !installed) << installed;
+  }
+}
+
+// A 32-bit capture on 64-bit Windows: the shell gives it the x86 Program Files folder, where the
+// suite's 32-bit programs live, and every path of the driver's folder follows it.
+TEST(RigCaptureTest, AnX86SiteIsCapturedAndReplayedInProgramFilesX86) {
+  const std::string folder = "C:\\Program Files (x86)\\HalvoTouchWorks";
+  const std::string config = folder + "\\TOUCHCFG.TXT";
+  const std::string marker = folder + "\\Pelmar.ran";
+  const std::string detector = folder + "\\Quorix.exe";
+  const std::string run = std::string("HKLM\\") + installer::kRunKey;
+  const std::string installerKey = std::string("HKLM\\") + installer::kInstallerKey;
+  const Json site = {{"program_files", "C:\\Program Files (x86)"},
+                     {"driver", {{"screens", {Screen(1, {48, 36}, 1, 1)}}}},
+                     {"files", {{config, "Frequency=880\r\n"}, {marker, ""}}},
+                     {"registry",
+                      {{installerKey, {{installer::kConfigurationValue, config}}},
+                       {run, {{installer::kDetectorValue, "\"" + detector + "\""}}}}},
+                     {"programs", {{detector, {{"kind", "detector"}}}}},
+                     {"processes", {{{"path", detector}}}}};
+  const Captured captured = CaptureOf(site);
+  ASSERT_TRUE(captured.problems.empty()) << captured.problems.front();
+  const Json& rig = captured.rig;
+  EXPECT_EQ(rig["program_files"], "C:\\Program Files (x86)");
+  EXPECT_EQ(rig["module"], folder + "\\Pelmar.exe");
+  EXPECT_EQ(rig["files"], site["files"]);
+  EXPECT_EQ(rig["registry"][installerKey][installer::kConfigurationValue], config);
+  EXPECT_EQ(rig["registry"][run], site["registry"][run]);
+  EXPECT_EQ(rig["programs"], site["programs"]);
+  EXPECT_EQ(rig["processes"], site["processes"]);
+  EXPECT_EQ(rig.dump().find("Program Files\\\\"), std::string::npos)
+      << "no path leads to the 64-bit Program Files";
+
+  // Pelmar's load on the capture reads and writes only what the capture names.
+  const Json result = PelmarOn(rig);
+  EXPECT_EQ(result["exit_code"], 0);
+  std::vector<std::string> named = {config, marker, detector, rig["module"]};
+  std::sort(named.begin(), named.end());
+  EXPECT_EQ(result["files"], Json(named));
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ TEST_P(NameSearchTest, FollowsTheOrderOfCreateProcess) {
   }
   setup.files["C:\\Work\\x.txt"] = "";
   setup.files["C:\\Target\\x.txt"] = "";
+  setup.files["C:\\Data.exe"] = "no program";
   Computer computer(setup);
   computer.files().SetCurrentDirectory("C:\\Work");
   std::optional<std::string> started;
@@ -82,9 +83,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {"C:\\Program Files\\Halvo.exe"},
                    "\"C:\\Program Files\\Halvo.exe\" /U",
                    "C:\\Program Files\\Halvo.exe"},
-        SearchCase{"UnquotedPathWithBlanksEndsAtTheBlank",
+        SearchCase{"UnquotedPathWithBlanks",
                    {"C:\\Program Files\\Halvo.exe"},
+                   "C:\\Program Files\\Halvo.exe /S",
+                   "C:\\Program Files\\Halvo.exe"},
+        SearchCase{"UnquotedPathWithBlanksShortestFirst",
+                   {"C:\\Program Files\\Halvo.exe", "C:\\Program.exe"},
                    "C:\\Program Files\\Halvo.exe",
+                   "C:\\Program.exe"},
+        SearchCase{"AFileThatIsNoProgramEndsTheSearch",
+                   {"C:\\Data Files\\Halvo.exe"},
+                   "C:\\Data Files\\Halvo.exe",
+                   std::nullopt},
+        SearchCase{"AFolderDoesNotEndIt",
+                   {"C:\\Work\\sub.exe\\Halvo.exe", "C:\\Work\\sub x\\Halvo.exe"},
+                   "C:\\Work\\sub x\\Halvo.exe",
+                   "C:\\Work\\sub x\\Halvo.exe"},
+        SearchCase{"UnquotedPathWithBlanksNowhere",
+                   {"C:\\Program Files\\Halvo.exe"},
+                   "C:\\Program Files\\Other.exe /S",
                    std::nullopt},
         SearchCase{
             "APathIsNotSearched", {"C:\\Kestrum\\Halvo.exe"}, "C:\\Other\\Halvo.exe", std::nullopt},

@@ -25,6 +25,7 @@
 #include "common/TextCase.h"
 #include "driver/StateFile.h"
 #include "installer/RegistryNames.h"
+#include "platform/win32/SplitSearchPath.h"
 #include "platform/win32/WindowsHeaders.h"
 #include "sim/driver/DriverStateJson.h"
 #include "sim/driver/RigValue.h"
@@ -246,8 +247,8 @@ class RigReplayTest : public ::testing::Test {
     RegCloseKey(handle);
   }
 
-  // The site: the driver's screens, the configuration file and an old marker, the double-click
-  // settings, an earlier installation's registry entries and a running detector.
+  // The site: the driver's screens, Pelmar, the configuration file and an old marker, the
+  // double-click settings, an earlier installation's registry entries and a running detector.
   void LayOutSite(const std::vector<sim::DriverFault>& faults = {}) {
     site_ = sim::DriverSetup{};
     site_.faults = faults;
@@ -263,6 +264,8 @@ class RigReplayTest : public ::testing::Test {
     SetString(installer::kServiceKey, "Start", "system");
     SetDword("SOFTWARE\\Norvik", "Level", 4294967295u);
     ASSERT_TRUE(CopyFileA(WindowsPath(DETECTOR_STANDIN).c_str(), kDetector, FALSE));
+    ASSERT_TRUE(CopyFileA(PelmarPath().c_str(),
+                          (std::string(kDriverFolder) + "\\Pelmar.exe").c_str(), FALSE));
     ASSERT_TRUE(StartDetector());
   }
 
@@ -385,6 +388,11 @@ TEST_F(RigReplayTest, TheCaptureSaysWhatTheComputerHoldsAndChangesNothing) {
   GetWindowsDirectoryA(windows, MAX_PATH);
   EXPECT_EQ(rig["program_files"], "C:\\Program Files");
   EXPECT_EQ(rig["windows_folder"], windows);
+  // The capture inherits this process's environment.
+  const char* const searchPath = std::getenv("PATH");
+  ASSERT_NE(searchPath, nullptr);
+  EXPECT_EQ(rig["path"], Json(platform::SplitSearchPath(searchPath)));
+  EXPECT_FALSE(rig["path"].empty());
 
   ASSERT_EQ(rig["displays"].size(), layout_.displays.size());
   for (size_t p = 0; p < layout_.displays.size(); ++p) {

@@ -10,6 +10,7 @@
 #include "installer/RegistryNames.h"
 #include "loader/touch/HardwareQuery.h"
 #include "platform/DriverOperation.h"
+#include "platform/win32/CommandLineProgram.h"
 #include "sim/driver/ByteEscapedUtf8.h"
 #include "sim/driver/DriverStateJson.h"
 #include "sim/driver/RigValue.h"
@@ -23,6 +24,9 @@ constexpr char kConfigurationFile[] = "TOUCHCFG.TXT";
 constexpr char kMarkerFile[] = "Pelmar.ran";
 constexpr char kDetectorImage[] = "Quorix.exe";
 constexpr char kVendorKey[] = "SOFTWARE\\Norvik";
+constexpr char kModuleComment[] =
+    "Pelmar.exe, which runs here on its own at every logon. To replay Kestrum, set this to "
+    "Kestrum.exe on the setup medium, and add the medium's programs.";
 constexpr char kMountedOnComment[] =
     "Fill in: the index in \"displays\" of the display this touch screen is mounted on (look "
     "at which monitor it covers), or leave null when it is on none.";
@@ -136,6 +140,7 @@ nlohmann::ordered_json RigCapture::Capture() {
   } else {
     Problem("the Windows folder cannot be resolved");
   }
+  rig["path"] = platform_.shell.SearchPathFolders();
   rig["_problems"] = nlohmann::ordered_json::array();
   rig["displays"] = Displays();
   rig["driver"] = Driver();
@@ -143,10 +148,7 @@ nlohmann::ordered_json RigCapture::Capture() {
   rig["files"] = programFiles ? Files(*programFiles) : nlohmann::ordered_json::object();
   rig["registry"] = Registry();
   rig["programs"] = Programs(rig["registry"]);
-  // Pelmar is the program that runs from the driver's folder on this computer.
-  if (programFiles) {
-    rig["module"] = common::JoinPath(common::DriverFolderIn(*programFiles), "Pelmar.exe");
-  }
+  if (programFiles) Module(*programFiles, rig);
   Processes(rig);
   NoteEscapedText(rig, "");
   rig["_problems"] = problems_;
@@ -173,6 +175,17 @@ void RigCapture::NoteEscapedText(const nlohmann::ordered_json& value, const std:
     for (size_t i = 0; i < value.size(); ++i) {
       NoteEscapedText(value[i], path + "/" + std::to_string(i));
     }
+  }
+}
+
+void RigCapture::Module(const std::string& programFiles, nlohmann::ordered_json& rig) {
+  // Pelmar in the driver's folder: the one program that runs at this site on its own, at every
+  // logon. Kestrum runs from setup media, which the capture cannot see.
+  const std::string pelmar = common::JoinPath(common::DriverFolderIn(programFiles), "Pelmar.exe");
+  rig["module"] = pelmar;
+  rig["_module"] = kModuleComment;
+  if (!platform_.files.OpenForReading(pelmar)) {
+    Problem(pelmar + " cannot be read or does not exist; Pelmar is not installed there");
   }
 }
 
@@ -354,17 +367,22 @@ nlohmann::ordered_json RigCapture::Programs(const nlohmann::ordered_json& regist
   nlohmann::ordered_json programs = nlohmann::ordered_json::object();
   const auto run = registry.find(std::string("HKLM\\") + installer::kRunKey);
   if (run == registry.end()) return programs;
+  // The logon entry is read as Windows starts it. Only a full path is looked for: where a bare
+  // name leads depends on the logon's folders, which the capture does not see.
+  const auto find = [this](const std::string& name) -> std::optional<std::string> {
+    if (!common::IsFullPath(name) || !platform_.files.OpenForReading(name)) return std::nullopt;
+    return name;
+  };
   for (const auto& [name, data] : run->items()) {
     if (!data.is_string()) continue;
-    // The logon entry is the program's path, quoted when it holds a space, then any arguments.
     const std::string command = data.get<std::string>();
-    std::string path;
-    if (command.starts_with('"')) {
-      path = command.substr(1, command.find('"', 1) - 1);
+    if (const std::optional<platform::CommandLineProgram> program =
+            platform::CommandLineProgram::Find(command, find)) {
+      programs[program->path] = {{"kind", "detector"}};
     } else {
-      path = command.substr(0, command.find(' '));
+      Problem(std::string("HKLM\\") + installer::kRunKey + " : " + name + " names no program " +
+              "that exists (" + command + "); it is left out of the programs");
     }
-    if (!path.empty()) programs[path] = {{"kind", "detector"}};
   }
   return programs;
 }

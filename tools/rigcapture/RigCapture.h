@@ -72,6 +72,8 @@ class RigCapture {
   nlohmann::ordered_json DoubleClick();
   nlohmann::ordered_json Files(const std::string& programFiles);
   nlohmann::ordered_json Registry();
+  // The program a replay runs, Pelmar in the driver's folder, with a note on Kestrum's.
+  void Module(const std::string& programFiles, nlohmann::ordered_json& rig);
   void Processes(nlohmann::ordered_json& rig);
   // A problem line for each string or key under `value` (at JSON pointer `path`) that the rig
   // keeps with escaped bytes.
@@ -80,7 +82,7 @@ class RigCapture {
   // The file's content, or nothing when it cannot be opened.
   std::optional<std::string> ReadFile(const std::string& path);
   // The detector's program, from its logon entry in the captured registry.
-  static nlohmann::ordered_json Programs(const nlohmann::ordered_json& registry);
+  nlohmann::ordered_json Programs(const nlohmann::ordered_json& registry);
   // The key's values as the rig holds them (those `only` names, when given); nothing when the
   // key does not exist.
   std::optional<nlohmann::ordered_json> Key(const std::string& path,
