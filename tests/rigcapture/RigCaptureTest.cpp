@@ -227,6 +227,7 @@ TEST(RigCaptureTest, TextThatIsNotUtf8ReachesTheReplayByteForByte) {
   touchrig::Rig site = touchrig::RigLoader::FromJson(Json::object());
   site.computer.program_files = programFiles;
   site.computer.files[config] = content;
+  site.computer.files[programFiles + "\\HalvoTouchWorks\\Pelmar.exe"] = "";
   site.computer.registry[installer][name] = {name, data, platform::RegistryType::kString};
 
   touchrig::TemporaryFolder disk;
