@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Monitors.h"
+#include "sim/driver/ByteEscapedUtf8.h"
 #include "sim/driver/DriverStateJson.h"
 #include "sim/driver/RigError.h"
 #include "tests/fuzz/FuzzCheck.h"
@@ -51,10 +52,22 @@ void CheckRig(const touchrig::Rig& rig) {
         "the driver written reads back unchanged");
 }
 
+// A rig's strings carry any bytes: the codec must take every byte string there and back.
+void CheckTextCodec(const std::string& bytes) {
+  using sim::ByteEscapedUtf8;
+  const std::string encoded = ByteEscapedUtf8::Encode(bytes);
+  Check(ByteEscapedUtf8::Decode(encoded) == bytes, "escaped text decodes to its bytes");
+  Check(ByteEscapedUtf8::NeedsEscapes(bytes) == (encoded != bytes),
+        "text needs escapes exactly when escaping changes it");
+  Check(nlohmann::json::parse(ByteEscapedUtf8::JsonString(bytes)).get<std::string>() == encoded,
+        "the JSON string of any bytes is valid JSON holding the escaped text");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(fuzz::Text(data, size));
+  CheckTextCodec(text);
   touchrig::Rig rig;
   if (fuzz::OnlyThrows<sim::RigError>([&] { rig = touchrig::RigLoader::FromText(text); },
                                       CheckRefusal)) {
