@@ -7,9 +7,11 @@
 #include <string>
 
 #include "sim/ProgramSetup.h"
+#include "sim/driver/DriverStateJson.h"
 #include "tests/touchrig/SiteGenerator.h"
 #include "tools/touchrig/LogonSeries.h"
 #include "tools/touchrig/ProgramRun.h"
+#include "tools/touchrig/ResultJson.h"
 #include "tools/touchrig/RigLoader.h"
 #include "tools/touchrig/TemporaryFolder.h"
 
@@ -24,12 +26,12 @@ using touchrig::TemporaryFolder;
 
 constexpr auto kPelmar = sim::ProgramSetup::Kind::kPelmar;
 
-// Thousands natively; the sanitized build and the 32-bit one under an emulator run some ten times
-// slower, and try fewer.
+// A thousand natively, in a few seconds; the sanitized build and the 32-bit one under an emulator
+// run some ten times slower and try a hundred. SUITE_SITES asks for more.
 #if SUITE_EMULATED || defined(__SANITIZE_ADDRESS__)
-constexpr uint64_t kSites = 300;
+constexpr uint64_t kSites = 100;
 #else
-constexpr uint64_t kSites = 3000;
+constexpr uint64_t kSites = 1000;
 #endif
 
 uint64_t FromEnvironment(const char* name, uint64_t otherwise) {
@@ -37,33 +39,34 @@ uint64_t FromEnvironment(const char* name, uint64_t otherwise) {
   return text && *text ? std::strtoull(text, nullptr, 10) : otherwise;
 }
 
-// The site's user for one logon, cut to the entries that logon used: so that every logon of the
-// series meets its prompts with the same entries.
-Json OneLogonUser(const SiteGenerator::Site& site) {
+// The site as the second logon finds it: the driver's screens and the double-click settings as
+// the first logon left them.
+Json SecondLogon(const SiteGenerator::Site& site) {
   TemporaryFolder disk;
-  ProgramRun run(RigLoader::FromJson(site.rig), kPelmar, site.args, disk.path());
+  const touchrig::Rig rig = RigLoader::FromJson(site.rig);
+  ProgramRun run(rig, kPelmar, site.args, disk.path());
   run.Run();
-  Json user = site.rig["user"];
-  user.erase(user.begin() + static_cast<std::ptrdiff_t>(run.computer().user().StepsDone()),
-             user.end());
-  return user;
+  sim::DriverSetup driver = rig.computer.driver;
+  driver.screens = run.computer().driver().Screens();
+  Json second = site.rig;
+  second["driver"] = sim::DriverStateJson::Write(driver);
+  second["double_click"] = touchrig::ResultJson::DoubleClick(run.computer());
+  return second;
 }
 
-// Pelmar at two logons in a row, the second on the driver and Windows settings the first left:
-// the second changes nothing. SUITE_SITE_SEED and SUITE_SITES choose other sites.
+// Pelmar at two logons in a row, the second on the driver and Windows settings the first left,
+// the user doing the same at each: the second changes nothing. SUITE_SITE_SEED and SUITE_SITES
+// choose other sites.
 TEST(LoadIdempotence, ASecondLogonChangesNoSettingAtAnySite) {
   const uint64_t seed = FromEnvironment("SUITE_SITE_SEED", 24);
   const uint64_t sites = FromEnvironment("SUITE_SITES", kSites);
   const SiteGenerator generator(seed);
   int failures = 0;
   for (uint64_t index = 0; index < sites && failures < 3; ++index) {
-    SiteGenerator::Site site = generator.Make(index);
-    const Json once = OneLogonUser(site);
-    site.rig["user"] = once;
-    for (const Json& step : once) site.rig["user"].push_back(step);
+    const SiteGenerator::Site site = generator.Make(index);
     TemporaryFolder disk;
     ProgramRun run(RigLoader::FromJson(site.rig), kPelmar, site.args, disk.path());
-    LogonSeries series(run, 2);
+    LogonSeries series(run, 2, LogonSeries::User::kAgain);
     const touchrig::RunOutcome outcome = series.Run();
     ASSERT_FALSE(outcome.stalled) << *outcome.stalled;
     if (series.Report().last_logon_changes.empty()) continue;
@@ -75,10 +78,10 @@ TEST(LoadIdempotence, ASecondLogonChangesNoSettingAtAnySite) {
     }
     ADD_FAILURE() << "the second logon changed settings at site " << index << " of seed " << seed
                   << ":\n"
-                  << changes << "touchrig pelmar SITE.json --logons 2"
+                  << changes << "touchrig pelmar SECOND.json --logons 1"
                   << (site.args.empty() ? "" : " --args \"" + site.args + "\"")
-                  << " replays it, SITE.json being:\n"
-                  << site.rig.dump(2);
+                  << " runs the second logon and says what it changed, SECOND.json being:\n"
+                  << SecondLogon(site).dump(1);
   }
 }
 

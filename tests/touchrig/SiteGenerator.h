@@ -148,7 +148,8 @@ class SiteGenerator {
     } else {
       const std::array<int32_t, 2>& answer = OneOf(random, kAnswers);
       screen["size_answer"] = {answer[0], answer[1]};
-      screen["answer_on_attempt"] = Between(random, 1, 4);
+      // Within the load's three tries: a screen first heard at a later logon is new hardware.
+      screen["answer_on_attempt"] = Between(random, 1, 3);
     }
     screen["mounted_on"] = Chance(random, 8)
                                ? nlohmann::ordered_json(nullptr)

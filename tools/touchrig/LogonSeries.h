@@ -14,7 +14,14 @@ namespace touchrig {
 // the rig's user goes on down its list. A site has settled when the last load changed nothing.
 class LogonSeries {
  public:
-  LogonSeries(ProgramRun& run, int32_t logons) : run_(run), logons_(logons) {}
+  // How the rig's user meets the loads after the first.
+  enum class User {
+    kContinues,  // goes on down its list, as touchrig's --logons
+    kAgain,      // starts its list again at every logon: the same user every time
+  };
+
+  LogonSeries(ProgramRun& run, int32_t logons, User user = User::kContinues)
+      : run_(run), logons_(logons), user_(user) {}
 
   // Runs the loads in a row; a load that stalls ends the series. The outcome is the last load's.
   RunOutcome Run();
@@ -28,6 +35,7 @@ class LogonSeries {
 
   ProgramRun& run_;
   int32_t logons_;
+  User user_;
   LoadReport report_;
 };
 
