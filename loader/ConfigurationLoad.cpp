@@ -10,13 +10,15 @@ namespace loader {
 
 ConfigurationLoad::ConfigurationLoad(ui::Ui& ui, ui::WindowHandle mainDialog,
                                      TouchScreenTable& screens, DisplayTable& displays,
-                                     const ui::ProgressBar& progress, const std::string& configPath)
+                                     const ui::ProgressBar& progress, const std::string& configPath,
+                                     LoadObserver* observer)
     : ui_(ui),
       mainDialog_(mainDialog),
       Screens(screens),
       Displays(displays),
       LoadProgress(progress),
-      ConfigPath(configPath) {
+      ConfigPath(configPath),
+      observer_(observer) {
   AssignedDisplay.fill(-1);
   DisplayTaken.fill(false);
 }
@@ -40,6 +42,8 @@ void ConfigurationLoad::LoadOnOneDisplay() {
 void ConfigurationLoad::ConfigureScreen(int32_t screen, int32_t display) {
   Screens.LoadScreenConfig(ConfigPath, screen);
   Screens.AlignScreenToDisplay(screen, Displays.Record(display));
+  const TouchScreenRecord::FileOffsets given = Screens.ScreenRecord(screen).fileOffsets_;
+  if (observer_ && (!given.x || !given.y)) observer_->OnOffsetsKept(screen, !given.x, !given.y);
   if (!Screens.ApplyScreenSettings(screen) && BandsGiven) ReplaceBand(screen);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "loader/LoadObserver.h"
 #include "loader/display/DisplayTable.h"
 #include "loader/touch/TouchScreenTable.h"
 #include "platform/Controls.h"
@@ -27,7 +28,7 @@ class ConfigurationLoad {
 
   ConfigurationLoad(ui::Ui& ui, ui::WindowHandle mainDialog, TouchScreenTable& screens,
                     DisplayTable& displays, const ui::ProgressBar& progress,
-                    const std::string& configPath);
+                    const std::string& configPath, LoadObserver* observer = nullptr);
 
   void Run();
 
@@ -49,6 +50,7 @@ class ConfigurationLoad {
   DisplayTable& Displays;
   const ui::ProgressBar& LoadProgress;
   const std::string& ConfigPath;
+  LoadObserver* observer_;
   // Indexed by screen: the display found for it, or -1.
   std::array<int32_t, kAssociationLimit> AssignedDisplay;
   // Indexed by display: a screen has been found on it.

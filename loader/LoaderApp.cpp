@@ -12,6 +12,7 @@ int LoaderApp::Run() {
   StartupOptions options = ReadStartupOptions(platform_.shell);
   dialog.SetConfigPath(std::move(options.ConfigPath));
   dialog.SetDebugMode(options.DebugMode);
+  dialog.SetLoadObserver(observer_);
 
   // The result says nothing: every way the dialog ends, the program ends.
   dialog.DoModal();

@@ -75,7 +75,7 @@ void LoaderDialog::CreateMarkerFile() {
 }
 
 void LoaderDialog::LoadOptimizedConfiguration() {
-  ConfigurationLoad(ui(), Window(), Screens, Displays, LoadProgress, ConfigPath).Run();
+  ConfigurationLoad(ui(), Window(), Screens, Displays, LoadProgress, ConfigPath, observer_).Run();
   CreateMarkerFile();
 }
 

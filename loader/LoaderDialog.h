@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/SystemFolders.h"
+#include "loader/LoadObserver.h"
 #include "loader/display/DisplayStore.h"
 #include "loader/display/DisplayTable.h"
 #include "loader/touch/TouchScreenTable.h"
@@ -31,6 +32,7 @@ class LoaderDialog : public ui::Dialog {
   // Start-up options, set before the dialog runs.
   void SetConfigPath(std::string path) { ConfigPath = std::move(path); }
   void SetDebugMode(bool on) { DebugMode = on; }
+  void SetLoadObserver(LoadObserver* observer) { observer_ = observer; }
 
  protected:
   bool OnInitDialog() override;
@@ -58,6 +60,7 @@ class LoaderDialog : public ui::Dialog {
   ui::Button SettingsButton;
   ui::Button AlignmentButton;
   bool DebugMode = false;
+  LoadObserver* observer_ = nullptr;
 };
 
 }  // namespace loader

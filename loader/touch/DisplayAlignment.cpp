@@ -50,11 +50,18 @@ void DisplayAlignment::AlignToDisplay(TouchScreenRecord& record, const DisplayRe
   const ui::Rect& rect = display.MonitorInfo.MonitorRect;
   halvo::Calibration& c = record.Calibration;
   PlaceOnDisplay(record, display);
-  c.OffsetX = Wrap32(int64_t{c.OffsetX} + Trunc(double{display.LeftEdgeShare} * kOffsetScale));
-  c.OffsetY = Wrap32(int64_t{Trunc((static_cast<double>(c.OffsetY) - kOffsetBase) *
-                                   (1 - double{display.TopEdgeShare}))} +
-                     kOffsetBase);
-  c.OffsetY = Trunc((1 - double{display.BottomEdgeShare}) * c.OffsetY);
+  // Only an offset this load's file gave is aligned. Any other is the driver's: aligned by an
+  // earlier load or calibrated by hand, it would move again at every load and walk the screen off
+  // its display. Each offset stands on its own.
+  if (record.fileOffsets_.x) {
+    c.OffsetX = Wrap32(int64_t{c.OffsetX} + Trunc(double{display.LeftEdgeShare} * kOffsetScale));
+  }
+  if (record.fileOffsets_.y) {
+    c.OffsetY = Wrap32(int64_t{Trunc((static_cast<double>(c.OffsetY) - kOffsetBase) *
+                                     (1 - double{display.TopEdgeShare}))} +
+                       kOffsetBase);
+    c.OffsetY = Trunc((1 - double{display.BottomEdgeShare}) * c.OffsetY);
+  }
   c.XConsumption =
       Trunc(Magnitude(rect.left, rect.right) / display.DesktopWidth * kConsumptionScale);
   c.YConsumption =

@@ -19,8 +19,8 @@ class DisplayAlignment {
   static constexpr int32_t kBoundaryInset = 2;
   static constexpr int32_t kMode = 2;
 
-  // The record's boundary and calibration for the display it is mounted on. Shifts the offsets
-  // in place, so they must hold the configuration file's.
+  // The record's boundary and calibration for the display it is mounted on. Shifts in place the
+  // offsets this load's file gave; the others stay as the driver held them.
   static void AlignToDisplay(TouchScreenRecord& record, const DisplayRecord& display);
   // The record placed on the primary display from its stored shares; the offsets stay.
   static void AlignToPrimary(TouchScreenRecord& record, const DisplayRecord& display);

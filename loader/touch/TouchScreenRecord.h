@@ -32,6 +32,12 @@ struct TouchScreenRecord {
   int32_t DoubleClickWidth = 0;
   int32_t DoubleClickHeight = 0;
   uint32_t DoubleClickTime = 0;
+  // The calibration offsets this load's configuration file gave for the screen.
+  struct FileOffsets {
+    bool x = false;
+    bool y = false;
+  };
+  FileOffsets fileOffsets_;
   // The blocks whose get succeeded. Any other holds nothing of the screen's (a get that failed
   // may have left it as made, all zeros) and is never written back, so the screen keeps the
   // driver's own settings for it.

@@ -86,9 +86,10 @@ bool TouchScreenTable::WriteGivenBoundary(int32_t index, const halvo::Boundary& 
 
 void TouchScreenTable::LoadScreenConfig(const std::string& configPath, int32_t index) {
   using Base = ConfigFileReader::Base;
+  TouchScreenRecord& record = ScreenRecord(index);
+  record.fileOffsets_ = {};
   ConfigFileReader file(files_, configPath);
   if (file.Status != ConfigFileReader::kFound) return;
-  TouchScreenRecord& record = ScreenRecord(index);
   // Numbers are unsigned 32-bit; a signed field takes them modulo 2^32.
   const auto read = [&file](std::string_view key, Base base, auto store) {
     if (file.ReadValue(key, base)) store(file.Value);
@@ -117,10 +118,14 @@ void TouchScreenTable::LoadScreenConfig(const std::string& configPath, int32_t i
        [&](uint32_t v) { c.HalvoDx = signedValue(v); });
   read(prefix + std::string(ConfigKeys::kHalvoDy), Base::kHexadecimal,
        [&](uint32_t v) { c.HalvoDy = signedValue(v); });
-  read(prefix + std::string(ConfigKeys::kOffsetX), Base::kHexadecimal,
-       [&](uint32_t v) { c.OffsetX = signedValue(v); });
-  read(prefix + std::string(ConfigKeys::kOffsetY), Base::kHexadecimal,
-       [&](uint32_t v) { c.OffsetY = signedValue(v); });
+  read(prefix + std::string(ConfigKeys::kOffsetX), Base::kHexadecimal, [&](uint32_t v) {
+    c.OffsetX = signedValue(v);
+    record.fileOffsets_.x = true;
+  });
+  read(prefix + std::string(ConfigKeys::kOffsetY), Base::kHexadecimal, [&](uint32_t v) {
+    c.OffsetY = signedValue(v);
+    record.fileOffsets_.y = true;
+  });
   read(prefix + std::string(ConfigKeys::kXySwap), Base::kHexadecimal,
        [&](uint32_t v) { c.XySwap = signedValue(v); });
 

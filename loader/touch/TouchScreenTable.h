@@ -38,8 +38,8 @@ class TouchScreenTable {
   // Fills the record from the configuration file and places it on the primary display. A file
   // that cannot be opened changes nothing.
   void LoadScreenConfig(const std::string& configPath, int32_t index);
-  // The record's boundary and calibration for the display it is mounted on; offsets shift in
-  // place. Nothing reaches the driver.
+  // The record's boundary and calibration for the display it is mounted on; the offsets the file
+  // gave shift in place, the others stay. Nothing reaches the driver.
   void AlignScreenToDisplay(int32_t index, DisplayRecord display);
   // Every screen's boundary was read, so every screen can be given a band.
   bool EveryBoundaryRead() const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,16 @@ namespace {
 using loader::DisplayRecord;
 using loader::TouchScreenTable;
 using testing_support::PelmarRun;
+
+const std::string kConfig = "C:\\Program Files\\HalvoTouchWorks\\TOUCHCFG.TXT";
+
+// A file that gives a 15-inch USB screen these offsets, in its hexadecimal.
+std::string OffsetsFile(int32_t offsetX, int32_t offsetY) {
+  char text[96];
+  std::snprintf(text, sizeof text, "15USB_OFFSETX=%X\r\n15USB_OFFSETY=%X\r\n",
+                static_cast<uint32_t>(offsetX), static_cast<uint32_t>(offsetY));
+  return text;
+}
 
 // The device name plays no part in the alignment.
 sim::DisplaySetup Display(ui::Rect rect, uint32_t flags = 0) {
@@ -37,15 +48,17 @@ TEST_P(AlignScreenToDisplayTest, PlacesTheScreenOnItsDisplay) {
   const AlignCase& c = GetParam();
   PelmarRun run;
   sim::ScreenSetup screen = testing_support::UsbScreen15();
-  screen.calibration.OffsetX = 100;
-  screen.calibration.OffsetY = c.fileOffsetY;
+  screen.calibration.OffsetX = 7;
+  screen.calibration.OffsetY = 9;
   screen.boundary.DriverWords[1] = 9;
   run.setup.driver.screens = {screen};
   run.setup.displays = c.displays;
+  run.setup.files[kConfig] = OffsetsFile(100, c.fileOffsetY);
   TouchScreenTable table(run.Computer().platform(), run.displays);
   loader::DisplayTable displays(run.Computer().platform(), run.displays);
   const DisplayRecord& display = displays.Record(c.display);
   const sim::DisplaySetup& setup = c.displays[static_cast<size_t>(c.display)];
+  table.LoadScreenConfig(kConfig, 0);
 
   const size_t callsBefore = run.Computer().touchDriver().Calls().size();
   table.AlignScreenToDisplay(0, display);
@@ -122,14 +135,15 @@ INSTANTIATE_TEST_SUITE_P(
                   36863}),
     [](const testing::TestParamInfo<AlignCase>& param) { return param.param.name; });
 
+// The file's offsets are aligned each time: the file must have given them just before.
 TEST(AlignScreenToDisplay, CompoundsWhenRunTwice) {
   PelmarRun run;
-  sim::ScreenSetup screen = testing_support::UsbScreen15();
-  screen.calibration.OffsetX = 100;
-  run.setup.driver.screens = {screen};
+  run.setup.driver.screens = {testing_support::UsbScreen15()};
   run.setup.displays = {Display({0, 0, 1024, 768}, 1), Display({1024, 0, 2048, 768})};
+  run.setup.files[kConfig] = OffsetsFile(100, 0);
   TouchScreenTable table(run.Computer().platform(), run.displays);
   loader::DisplayTable displays(run.Computer().platform(), run.displays);
+  table.LoadScreenConfig(kConfig, 0);
   table.AlignScreenToDisplay(0, displays.Record(1));
   table.AlignScreenToDisplay(0, displays.Record(1));
   EXPECT_EQ(table.ScreenRecord(0).Calibration.OffsetX, 100 + 2 * 32767);

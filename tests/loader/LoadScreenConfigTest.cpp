@@ -278,16 +278,53 @@ TEST_F(LoadScreenConfigTest, AMissingUnreadableOrFolderPathChangesNothing) {
   EXPECT_TRUE(run.Computer().events().OfKind("message_box").empty());
 }
 
-// With no file the alignment shifts the offsets the driver reported.
-TEST_F(LoadScreenConfigTest, WithoutAFileTheDriversOffsetsAreShifted) {
+// Only the offsets the file gives are aligned; the driver's (100, 200) stay exactly, each on its
+// own, on a display right of and below the primary's corner, which shifts both. The rest of the
+// alignment is the same either way.
+TEST_F(LoadScreenConfigTest, OnlyTheOffsetsTheFileGivesAreAligned) {
+  struct Case {
+    std::string file;
+    std::string path;  // the configuration path Pelmar reads
+    uint32_t flags;
+    int32_t offsetX, offsetY;
+  };
+  const uint32_t kUsb15 = loader::kSize15 | loader::kUsb;
+  // Display 1 is 1024..2048 x 768..1536 of a 2048 x 1536 desktop: X grows by 0.5 * 65535, a
+  // file's Y becomes (Y - 65536) * 0.5 + 65536.
+  const int32_t kShiftX = 32767;
+  const auto alignedY = [](int32_t y) { return (y - 65536) / 2 + 65536; };
+  const std::vector<Case> cases = {
+      {"15USB_OFFSETX=A\r\n15USB_OFFSETY=14\r\n", kConfig, kUsb15, 10 + kShiftX, alignedY(20)},
+      {"15USB_OFFSETX=A\r\n", kConfig, kUsb15, 10 + kShiftX, 200},
+      {"15USB_OFFSETY=14\r\n", kConfig, kUsb15, 100, alignedY(20)},
+      {"15USB_HALVODX=1\r\nFrequency=1\r\n", kConfig, kUsb15, 100, 200},
+      {"15USB_OFFSETX=A\r\n15USB_OFFSETY=14\r\n", "C:\\Missing.txt", kUsb15, 100, 200},
+      {"15USB_OFFSETX=A\r\n15USB_OFFSETY=14\r\n", "C:\\Program Files", kUsb15, 100, 200},
+      {"15USB_OFFSETX=A\r\n15USB_OFFSETY=14\r\n", kConfig, loader::kSizeNotIdentified, 100, 200},
+      {"19USB_OFFSETX=A\r\n19USB_OFFSETY=14\r\n", kConfig, loader::kSizeNotIdentified, 100, 200},
+  };
   run.setup.displays = {testing_support::Display("\\\\.\\DISPLAY1", {0, 0, 1024, 768}, 1),
-                        testing_support::Display("\\\\.\\DISPLAY2", {1024, 0, 2048, 768})};
+                        testing_support::Display("\\\\.\\DISPLAY2", {1024, 768, 2048, 1536})};
   TouchScreenTable& screens = Table();
   loader::DisplayTable displays(run.Computer().platform(), run.displays);
-  screens.LoadScreenConfig(kConfig, 0);
-  screens.AlignScreenToDisplay(0, displays.Record(1));
-  EXPECT_EQ(screens.ScreenRecord(0).Calibration.OffsetX, 100 + 32767);
-  EXPECT_EQ(screens.ScreenRecord(0).Calibration.OffsetY, 200);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + " at " + c.path);
+    run.Computer().files().WriteFile(kConfig, c.file);
+    screens.ReadDriverSettings();
+    screens.ScreenRecord(0).HardwareFlags = c.flags;
+    // Twice, as a file read once and aligned once at every load.
+    for (int load = 0; load < 2; ++load) {
+      screens.LoadScreenConfig(c.path, 0);
+      screens.AlignScreenToDisplay(0, displays.Record(1));
+    }
+    const TouchScreenRecord& r = screens.ScreenRecord(0);
+    EXPECT_EQ(r.Calibration.OffsetX, c.offsetX);
+    EXPECT_EQ(r.Calibration.OffsetY, c.offsetY);
+    EXPECT_EQ(r.Calibration.PositionX, 1024);
+    EXPECT_EQ(r.Calibration.OriginY, 768);
+    EXPECT_EQ(r.Calibration.XConsumption, 24575);
+    EXPECT_EQ(r.Boundary.MinY, 770);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -242,7 +243,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Usage{"ThreeNames", {"pelmar", "rig.json", "more.json"}},
                       Usage{"ArgsWithoutText", {"pelmar", "rig.json", "--args"}},
                       Usage{"ResultWithoutFile", {"pelmar", "rig.json", "--result"}},
-                      Usage{"UnknownOption", {"pelmar", "rig.json", "--fast"}}),
+                      Usage{"UnknownOption", {"pelmar", "rig.json", "--fast"}},
+                      Usage{"LogonsWithoutCount", {"pelmar", "rig.json", "--logons"}},
+                      Usage{"NoLogons", {"pelmar", "rig.json", "--logons", "0"}},
+                      Usage{"NegativeLogons", {"pelmar", "rig.json", "--logons", "-1"}},
+                      Usage{"LogonsNotANumber", {"pelmar", "rig.json", "--logons", "2x"}},
+                      Usage{"LogonsWithSign", {"pelmar", "rig.json", "--logons", "+2"}},
+                      Usage{"TooManyLogons", {"pelmar", "rig.json", "--logons", "1001"}},
+                      Usage{"LogonsOfKestrum", {"kestrum", "rig.json", "--logons", "2"}}),
     [](const ::testing::TestParamInfo<Usage>& param_info) { return param_info.param.name; });
 
 TEST_F(TouchrigCommandTest, HelpPrintsTheUsageOnStandardOutputAndSucceeds) {
@@ -505,6 +513,100 @@ TEST_F(TouchrigCommandTest, AResultThatCannotBeWrittenFailsTheCommand) {
   const std::string unwritable = (folder_.path() / "no-such-folder" / "r.json").string();
   EXPECT_EQ(Run({"pelmar", file, "--quiet", "--result", unwritable}), TouchrigCommand::kFailed);
   EXPECT_NE(err_.str().find("cannot write"), std::string::npos);
+}
+
+// The shipped file, a screen whose size the driver does not report (as every 19" screen) and one
+// it does, on a primary with a display to its left: at every logon the first screen keeps the
+// offsets it started with, the second gets the file's, aligned; nothing moves after the first.
+TEST_F(TouchrigCommandTest, LogonAfterLogonTheSiteSettles) {
+  std::ifstream shipped(SUITE_PACKAGE_CONFIG, std::ios::binary);
+  const std::string config(std::istreambuf_iterator<char>(shipped), {});
+  nlohmann::json rig = {
+      {"displays",
+       {{{"device", "\\\\.\\DISPLAY1"},
+         {"rect", {0, 0, 1024, 768}},
+         {"flags", 1},
+         {"mode", {1024, 768}}},
+        {{"device", "\\\\.\\DISPLAY2"}, {"rect", {-1024, 0, 0, 768}}, {"mode", {1024, 768}}}}},
+      {"driver",
+       {{"screens",
+         {{{"diagnostics", 1},
+           {"size_answer", nullptr},
+           {"mounted_on", 0},
+           {"calibration", {{"OffsetX", 64}, {"OffsetY", 56}}}},
+          {{"diagnostics", 1},
+           {"size_answer", {48, 36}},
+           {"mounted_on", 0},
+           {"calibration", {{"OffsetX", 5}, {"OffsetY", 6}}}}}}}},
+      {"files", {{"C:\\Program Files\\HalvoTouchWorks\\TOUCHCFG.TXT", config}}}};
+  const std::string file = WriteRig(rig.dump());
+  for (int logons : {1, 2, 3}) {
+    SCOPED_TRACE(logons);
+    ASSERT_EQ(Run({"pelmar", file, "--logons", std::to_string(logons), "--result", ResultPath()}),
+              TouchrigCommand::kRan);
+    const nlohmann::json result = Result();
+    EXPECT_EQ(result["logons"], logons);
+    EXPECT_EQ(result["screens"][0]["calibration"]["OffsetX"], 64);
+    EXPECT_EQ(result["screens"][0]["calibration"]["OffsetY"], 56);
+    EXPECT_EQ(result["screens"][0]["offsets_kept"], nlohmann::json({"OffsetX", "OffsetY"}));
+    // 0x40 from the file, and half the desktop's width to its left: 0.5 * 65535.
+    EXPECT_EQ(result["screens"][1]["calibration"]["OffsetX"], 64 + 32767);
+    EXPECT_EQ(result["screens"][1]["calibration"]["OffsetY"], 56);
+    EXPECT_FALSE(result["screens"][1].contains("offsets_kept"));
+    // The first load moved screen 1's offsets and its boundary; the later ones move nothing.
+    EXPECT_EQ(result["last_logon_changes"].empty(), logons > 1);
+    const std::string settled =
+        "touchrig: logon " + std::to_string(logons) + " changed nothing: the site has settled\n";
+    EXPECT_EQ(err_.str() == settled, logons > 1) << err_.str();
+    const std::string kept =
+        "screen 0 keeps the driver's OffsetX and OffsetY: the configuration file does not give "
+        "them";
+    size_t told = 0;
+    for (size_t at = out_.str().find(kept); at != std::string::npos;
+         at = out_.str().find(kept, at + 1)) {
+      ++told;
+    }
+    EXPECT_EQ(told, static_cast<size_t>(logons)) << "once per screen and load";
+    EXPECT_EQ(out_.str().find("screen 1 keeps"), std::string::npos);
+  }
+}
+
+// The user goes on down the rig's list: its one touch is the first logon's, so the second logon
+// finds nobody touching and leaves the screen to the primary, and the third changes nothing more.
+TEST_F(TouchrigCommandTest, LogonsTellWhatTheLastLoadStillChanged) {
+  const std::string file = WriteRig(R"({
+    "displays": [
+      { "device": "\\\\.\\DISPLAY1", "rect": [0, 0, 1024, 768], "flags": 1, "mode": [1024, 768] },
+      { "device": "\\\\.\\DISPLAY2", "rect": [1024, 0, 2048, 768], "mode": [1024, 768] }
+    ],
+    "driver": { "screens": [ { "diagnostics": 1, "size_answer": [48, 36], "mounted_on": 1,
+                               "boundary": { "MaxX": 1023, "MaxY": 767, "Mode": 2 } } ] },
+    "user": [ { "on": "prompt", "display": 1, "touch": "mounted" } ]
+  })");
+  ASSERT_EQ(Run({"pelmar", file, "--logons", "2", "--result", ResultPath(), "--quiet"}),
+            TouchrigCommand::kRan);
+  EXPECT_NE(err_.str().find("touchrig: logon 2 changed screen 0 boundary.MinX 1026 -> 2\n"),
+            std::string::npos)
+      << err_.str();
+  const nlohmann::json changes = Result()["last_logon_changes"];
+  const nlohmann::json minX = {
+      {"screen", 0}, {"field", "boundary.MinX"}, {"old", 1026}, {"new", 2}};
+  EXPECT_NE(std::find(changes.begin(), changes.end(), minX), changes.end()) << changes.dump();
+  EXPECT_EQ(Result()["screens"][0]["offsets_kept"], nlohmann::json({"OffsetX", "OffsetY"}));
+
+  ASSERT_EQ(Run({"pelmar", file, "--logons", "3", "--result", ResultPath(), "--quiet"}),
+            TouchrigCommand::kRan);
+  EXPECT_EQ(err_.str(), "touchrig: logon 3 changed nothing: the site has settled\n");
+  EXPECT_TRUE(Result()["last_logon_changes"].empty());
+}
+
+// Without --logons the result has neither key, as before.
+TEST_F(TouchrigCommandTest, OneRunWithoutLogonsWritesNoLogonKeys) {
+  ASSERT_EQ(Run({"pelmar", WriteRig(kOneScreen), "--result", ResultPath(), "--quiet"}),
+            TouchrigCommand::kRan);
+  EXPECT_FALSE(Result().contains("logons"));
+  EXPECT_FALSE(Result().contains("last_logon_changes"));
+  EXPECT_EQ(err_.str(), "");
 }
 
 TEST(TouchrigDemoRig, RunsToItsEnd) {

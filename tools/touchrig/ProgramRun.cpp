@@ -14,9 +14,12 @@ ProgramRun::ProgramRun(const Rig& rig, Kind program, const std::string& argument
                        const std::filesystem::path& disk_root)
     : computer_(Setup(rig, argument_text, disk_root)),
       program_(program),
-      module_(rig.module.value_or(DefaultModule(program))) {
+      module_(rig.module.value_or(DefaultModule(program))),
+      kept_(computer_.events()) {
   computer_.shell().SetModulePath(module_);
-  computer_.processes().SetSuiteRunner(&ProgramRun::RunSuiteProgram);
+  computer_.processes().SetSuiteRunner([this](Kind kind, platform::Platform& platform) {
+    return RunSuiteProgram(kind, platform, &kept_);
+  });
   computer_.files().SetCurrentDirectory(rig.cwd.value_or(common::FolderOf(module_)));
 }
 
@@ -31,14 +34,15 @@ std::string ProgramRun::DefaultModule(Kind program) {
   }
 }
 
-int ProgramRun::RunSuiteProgram(Kind program, platform::Platform& p) {
+int ProgramRun::RunSuiteProgram(Kind program, platform::Platform& p,
+                                loader::LoadObserver* observer) {
   switch (program) {
     case Kind::kKestrum:
       return installer::InstallerApp({p.shell, p.registry, p.processes, p.ui}).Run();
     case Kind::kVideo:
       return launcher::Launcher(p.shell, p.processes).Run();
     default:
-      return loader::LoaderApp(p).Run();
+      return loader::LoaderApp(p, observer).Run();
   }
 }
 
@@ -51,6 +55,7 @@ sim::ComputerSetup ProgramRun::Setup(const Rig& rig, const std::string& argument
 }
 
 RunOutcome ProgramRun::Run() {
+  kept_.Clear();
   RunOutcome outcome;
   try {
     outcome.exit_code = computer_.processes().RunMain(module_, program_);
@@ -59,6 +64,12 @@ RunOutcome ProgramRun::Run() {
   }
   outcome.virtual_ms = computer_.clock().Now();
   return outcome;
+}
+
+LoadReport ProgramRun::Report() const {
+  LoadReport report;
+  report.offsets_kept = kept_.ByScreen();
+  return report;
 }
 
 }  // namespace touchrig

@@ -105,16 +105,26 @@ void ResultJson::WriteEvent(std::string& out, const sim::Event& e) {
   out += '}';
 }
 
-void ResultJson::Write(std::ostream& out, sim::Computer& computer, const RunOutcome& outcome) {
+nlohmann::ordered_json ResultJson::DoubleClick(sim::Computer& computer) {
+  return {{"width", computer.desktop().DoubleClickWidth()},
+          {"height", computer.desktop().DoubleClickHeight()},
+          {"time", computer.desktop().DoubleClickTime()}};
+}
+
+void ResultJson::Write(std::ostream& out, sim::Computer& computer, const RunOutcome& outcome,
+                       const LoadReport& report) {
   nlohmann::ordered_json head = nlohmann::ordered_json::object();
   head["exit_code"] =
       outcome.exit_code ? nlohmann::ordered_json(*outcome.exit_code) : nlohmann::ordered_json();
   head["virtual_ms"] = outcome.virtual_ms;
   if (outcome.stalled) head["stalled"] = *outcome.stalled;
   head["screens"] = sim::DriverStateJson::WriteScreens(computer.driver().Screens());
-  head["double_click"] = {{"width", computer.desktop().DoubleClickWidth()},
-                          {"height", computer.desktop().DoubleClickHeight()},
-                          {"time", computer.desktop().DoubleClickTime()}};
+  for (const auto& [screen, offsets] : report.offsets_kept) {
+    if (screen >= 0 && static_cast<size_t>(screen) < head["screens"].size()) {
+      head["screens"][static_cast<size_t>(screen)]["offsets_kept"] = offsets;
+    }
+  }
+  head["double_click"] = DoubleClick(computer);
   // Paths, names and data as the rig holds them: bytes that are not UTF-8 escaped.
   const auto encode = [](const std::string& bytes) { return ByteEscapedUtf8::Encode(bytes); };
   head["files"] = nlohmann::ordered_json::array();
@@ -133,6 +143,18 @@ void ResultJson::Write(std::ostream& out, sim::Computer& computer, const RunOutc
     }
   }
   head["registry"] = std::move(registry);
+  if (report.logons) {
+    head["logons"] = *report.logons;
+    nlohmann::ordered_json& changes = head["last_logon_changes"] = nlohmann::ordered_json::array();
+    for (const SettingChange& change : report.last_logon_changes) {
+      nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+      if (change.screen) entry["screen"] = *change.screen;
+      entry["field"] = change.field;
+      entry["old"] = change.before;
+      entry["new"] = change.after;
+      changes.push_back(std::move(entry));
+    }
+  }
   // The small part pretty as a whole; then "events", one event to a line, after its last key.
   std::string text = ByteEscapedUtf8::VisibleEscapes(head.dump(2));
   text.erase(text.rfind('}'));
@@ -157,9 +179,10 @@ void ResultJson::Write(std::ostream& out, sim::Computer& computer, const RunOutc
   out << "\n  ]\n}\n";
 }
 
-nlohmann::ordered_json ResultJson::Build(sim::Computer& computer, const RunOutcome& outcome) {
+nlohmann::ordered_json ResultJson::Build(sim::Computer& computer, const RunOutcome& outcome,
+                                         const LoadReport& report) {
   std::stringstream text;
-  Write(text, computer, outcome);
+  Write(text, computer, outcome, report);
   return nlohmann::ordered_json::parse(text);
 }
 

@@ -1,5 +1,6 @@
 #include "tools/touchrig/TouchrigCommand.h"
 
+#include <charconv>
 #include <exception>
 #include <fstream>
 #include <optional>
@@ -7,6 +8,7 @@
 #include "sim/driver/RigError.h"
 #include "tools/touchrig/ConfigLint.h"
 #include "tools/touchrig/DesktopPicture.h"
+#include "tools/touchrig/LogonSeries.h"
 #include "tools/touchrig/ProgramRun.h"
 #include "tools/touchrig/ResultJson.h"
 #include "tools/touchrig/RigLoader.h"
@@ -22,6 +24,28 @@ bool WriteFile(const std::string& path, const std::string& text) {
   file << text;
   file.close();
   return static_cast<bool>(file);
+}
+
+// A count of loads, 1 to kMaxLogons, in decimal digits only.
+bool ReadLogons(const std::string& text, std::optional<int32_t>& logons) {
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.front() == '+' ||
+      value < 1 || value > TouchrigCommand::kMaxLogons) {
+    return false;
+  }
+  logons = value;
+  return true;
+}
+
+void ReportLastLogon(const LoadReport& report, std::ostream& err) {
+  const std::string logon = "touchrig: logon " + std::to_string(report.logons.value_or(1));
+  if (report.last_logon_changes.empty()) err << logon << " changed nothing: the site has settled\n";
+  for (const SettingChange& change : report.last_logon_changes) {
+    err << logon << " changed "
+        << (change.screen ? "screen " + std::to_string(*change.screen) + " " : "") << change.field
+        << " " << change.before.dump() << " -> " << change.after.dump() << "\n";
+  }
 }
 
 }  // namespace
@@ -41,6 +65,8 @@ bool TouchrigCommand::Parse(const std::vector<std::string>& args, Options& optio
       (arg == "--args"     ? options.argument_text
        : arg == "--result" ? options.result_file
                            : options.picture_file) = args[++i];
+    } else if (arg == "--logons") {
+      if (i + 1 >= args.size() || !ReadLogons(args[++i], options.logons)) return false;
     } else if (arg.starts_with("--")) {
       return false;
     } else {
@@ -50,6 +76,7 @@ bool TouchrigCommand::Parse(const std::vector<std::string>& args, Options& optio
   if (positional.size() != 2) return false;
   options.program = positional[0];
   options.rig_file = positional[1];
+  if (options.logons && options.program != "pelmar") return false;
   return options.program == "pelmar" || options.program == "kestrum" || options.program == "video";
 }
 
@@ -93,11 +120,14 @@ int TouchrigCommand::Run(const std::vector<std::string>& args, std::ostream& out
       run.computer().events().SetListener(
           [&transcript](const sim::Event& event) { transcript.OnEvent(event); });
     }
-    const RunOutcome outcome = run.Run();
+    LogonSeries series(run, options.logons.value_or(1));
+    const RunOutcome outcome = options.logons ? series.Run() : run.Run();
+    const LoadReport report = options.logons ? series.Report() : run.Report();
     if (!options.quiet) transcript.End(outcome);
+    if (options.logons) ReportLastLogon(report, err);
     if (!options.result_file.empty()) {
       std::ofstream result(options.result_file, std::ios::binary | std::ios::trunc);
-      ResultJson::Write(result, run.computer(), outcome);
+      ResultJson::Write(result, run.computer(), outcome, report);
       result.close();
       if (!result) {
         err << "touchrig: cannot write " << options.result_file << "\n";

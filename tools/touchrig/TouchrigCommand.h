@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,10 +17,13 @@ class TouchrigCommand {
   static constexpr int kRan = 0;
   static constexpr int kFailed = 1;
   static constexpr int kBadRig = 2;
+  // --logons takes at most this many loads.
+  static constexpr int32_t kMaxLogons = 1000;
 
   static constexpr const char* kUsage =
       "usage: touchrig pelmar|kestrum|video RIG.json [--args \"TEXT\"] [--result OUT.json] "
       "[--picture OUT.svg] [--quiet]\n"
+      "       touchrig pelmar RIG.json --logons N [...]\n"
       "       touchrig lint TOUCHCFG.TXT...\n"
       "       touchrig preview --config NEW.TXT [--result OUT.json] RIG.json|FOLDER...\n"
       "       touchrig --help";
@@ -33,6 +38,7 @@ class TouchrigCommand {
     std::string argument_text;
     std::string result_file;
     std::string picture_file;
+    std::optional<int32_t> logons;  // loads in a row on one computer
     bool quiet = false;
     bool help = false;
   };
