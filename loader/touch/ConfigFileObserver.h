@@ -12,8 +12,9 @@ class ConfigFileObserver {
   virtual ~ConfigFileObserver() = default;
   // A line as the reader holds it, its end included where it has one.
   virtual void OnLine(size_t /*number*/, std::string_view /*line*/) {}
-  // A line of `length` characters before its end, over the limit: skipped whole.
-  virtual void OnLongLine(size_t /*number*/, size_t /*length*/) {}
+  // A line whose text before its line end (the carriage return of a CRLF counts, as it does
+  // for the limit) is over the limit: skipped whole.
+  virtual void OnLongLine(size_t /*number*/, std::string_view /*text*/) {}
   // A line that holds the key but no value text: passed over.
   virtual void OnKeyWithoutValue(size_t /*number*/, std::string_view /*key*/) {}
   // The line a lookup takes for `key`, which starts at `column` (from 0) of it.

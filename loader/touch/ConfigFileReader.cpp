@@ -1,7 +1,6 @@
 #include "loader/touch/ConfigFileReader.h"
 
 #include <cstring>
-#include <optional>
 
 namespace loader {
 namespace {
@@ -18,18 +17,6 @@ bool IsBlank(std::string_view text) {
   return true;
 }
 
-// The second piece of the line cut at '=': runs of '=' separate, leading ones are skipped.
-std::optional<std::string_view> SecondPiece(std::string_view line) {
-  size_t start = line.find_first_not_of('=');
-  if (start == std::string_view::npos) return std::nullopt;
-  const size_t firstEnd = line.find('=', start);
-  if (firstEnd == std::string_view::npos) return std::nullopt;
-  start = line.find_first_not_of('=', firstEnd);
-  if (start == std::string_view::npos) return std::nullopt;
-  const size_t end = line.find('=', start);
-  return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-}
-
 int DigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -44,6 +31,21 @@ ConfigFileReader::ConfigFileReader(platform::Files& files, const std::string& pa
   Status = file_ ? kFound : kNotOpen;
 }
 
+ConfigFileReader::LineCut ConfigFileReader::Cut(std::string_view line) {
+  LineCut cut;
+  const size_t nameStart = line.find_first_not_of('=');
+  if (nameStart == std::string_view::npos) return cut;
+  const size_t nameEnd = line.find('=', nameStart);
+  cut.name = line.substr(nameStart, nameEnd - nameStart);
+  if (nameEnd == std::string_view::npos) return cut;
+  const size_t start = line.find_first_not_of('=', nameEnd);
+  if (start == std::string_view::npos) return cut;
+  const size_t end = line.find('=', start);
+  cut.value =
+      line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+  return cut;
+}
+
 uint32_t ConfigFileReader::ParseNumber(std::string_view text, Base base) {
   return ReadNumber(text, base).value;
 }
@@ -53,10 +55,9 @@ ConfigFileReader::NumberReading ConfigFileReader::ReadNumber(std::string_view te
   NumberReading reading;
   size_t i = 0;
   while (i < text.size() && IsSpace(text[i])) ++i;
-  bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
     reading.sign = true;
-    negative = text[i++] == '-';
+    reading.negative = text[i++] == '-';
   }
   if (radix == 16 && i + 1 < text.size() && text[i] == '0' && (text[i + 1] | 0x20) == 'x') {
     reading.prefix = true;
@@ -75,7 +76,7 @@ ConfigFileReader::NumberReading ConfigFileReader::ReadNumber(std::string_view te
     reading.value = UINT32_MAX;
   } else {
     const auto number = static_cast<uint32_t>(value);
-    reading.value = negative ? 0u - number : number;
+    reading.value = reading.negative ? 0u - number : number;
   }
   return reading;
 }
@@ -137,7 +138,7 @@ bool ConfigFileReader::ReadRawLine(std::string_view& line) {
     carrying = false;
     if (length > kLineLength) {
       ++lineNumber_;
-      if (observer_) observer_->OnLongLine(lineNumber_, length);
+      if (observer_) observer_->OnLongLine(lineNumber_, carried_);
       length = 0;
       carried_.clear();
       return false;
@@ -149,7 +150,8 @@ bool ConfigFileReader::ReadRawLine(std::string_view& line) {
   const auto carry = [&](std::string_view text) {
     carrying = true;
     length += text.size();
-    if (length <= kLineLength) carried_.append(text);
+    // Only an observer gets to see a long line whole; the load keeps no more than it reads.
+    if (length <= kLineLength || observer_) carried_.append(text);
   };
   for (;;) {
     if (position_ == end_ && !Refill()) {
@@ -196,7 +198,7 @@ int32_t ConfigFileReader::FindKey(std::string_view key) {
     if (line.empty() || line.front() == ';' || line.find(key) == std::string_view::npos) continue;
     // A line that names the key but gives it no value (no '=' after the name, or only blanks)
     // sets nothing: it is passed over, so a heading that names a key cannot hide its setting.
-    const std::optional<std::string_view> value = SecondPiece(line);
+    const std::optional<std::string_view> value = Cut(line).value;
     if (!value || IsBlank(*value)) {
       if (observer_) observer_->OnKeyWithoutValue(lineNumber_, key);
       continue;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,12 +52,22 @@ class ConfigFileReader {
   struct NumberReading {
     uint32_t value = 0;
     bool sign = false;      // a '+' or '-' was taken
+    bool negative = false;  // the sign was '-'
     bool prefix = false;    // a hexadecimal 0x was taken
     bool tooLarge = false;  // the digits passed 32 bits
     size_t digits = 0;      // how many digits were taken
     size_t end = 0;         // where reading stopped
   };
   static NumberReading ReadNumber(std::string_view text, Base base);
+
+  // A line cut at runs of '=' (those at its start skipped): the name is the first piece, the
+  // value text the second, which ends at the next '=' or with the line. No value without an
+  // '=' after the name.
+  struct LineCut {
+    std::string_view name;
+    std::optional<std::string_view> value;
+  };
+  static LineCut Cut(std::string_view line);
 
   // Tells `observer` (null: nobody) what the reader sees from now on.
   void Observe(ConfigFileObserver* observer) { observer_ = observer; }

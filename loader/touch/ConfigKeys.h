@@ -35,6 +35,19 @@ class ConfigKeys {
   static std::string CalibrationPrefix(uint32_t hardwareFlags);
   // The prefix of every size and interface a screen can have ("12SERIAL", ...).
   static std::vector<std::string> CalibrationPrefixes();
+  // Whether a screen can ever read a key, or the keys of a prefix: a calibration key's size must
+  // be one that the size query identifies.
+  static bool Readable(std::string_view key);
+
+  // How the setting a key makes holds the file's unsigned 32-bit number.
+  enum class Field {
+    kSigned,    // a signed 32-bit field: 2^31 and more arrive negative
+    kUnsigned,  // the number as it is
+    kLow16Bits  // only the low 16 bits
+  };
+  static Field FieldOf(std::string_view key);
+  // What a setting of that kind holds when the file gives `value`.
+  static int64_t Held(Field field, uint32_t value);
   // Every key the load can look up.
   static std::vector<std::string> All();
 };

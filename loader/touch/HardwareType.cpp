@@ -1,5 +1,6 @@
 #include "loader/touch/HardwareType.h"
 
+#include <algorithm>
 #include <array>
 
 #include "loader/touch/TouchScreenRecord.h"
@@ -42,6 +43,11 @@ uint32_t HardwareType::SizeFlag(uint8_t width, uint8_t height) {
     if (width == answer.width && height == answer.height) return answer.flag;
   }
   return 0;
+}
+
+bool HardwareType::Identifiable(uint32_t sizeFlag) {
+  return std::any_of(kSizeAnswers.begin(), kSizeAnswers.end(),
+                     [sizeFlag](const SizeAnswer& answer) { return answer.flag == sizeFlag; });
 }
 
 uint32_t HardwareType::InterfaceFlag(int32_t diagnostics) {

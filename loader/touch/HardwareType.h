@@ -15,6 +15,9 @@ class HardwareType {
   // The size bit a screen's answer to the size query (response bytes 3 and 4) stands for; 0 for
   // an answer that names no size.
   static uint32_t SizeFlag(uint8_t width, uint8_t height);
+  // Whether some answer to the size query stands for this size bit: not every size the readers
+  // accept is one the query reports.
+  static bool Identifiable(uint32_t sizeFlag);
   // The interface bit the diagnostics value stands for (1 USB, 2 serial); 0 for anything else.
   static uint32_t InterfaceFlag(int32_t diagnostics);
 

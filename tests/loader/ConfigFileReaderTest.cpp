@@ -46,6 +46,28 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"100000000", Base::kHexadecimal, 0xFFFFFFFF},
                     NumberCase{"00000000000000000000012", Base::kHexadecimal, 0x12}));
 
+struct CutCase {
+  std::string line;
+  std::string name;
+  std::optional<std::string> value;
+};
+
+class CutTest : public testing::TestWithParam<CutCase> {};
+
+TEST_P(CutTest, CutsAtRunsOfEquals) {
+  const ConfigFileReader::LineCut cut = ConfigFileReader::Cut(GetParam().line);
+  EXPECT_EQ(cut.name, GetParam().name);
+  EXPECT_EQ(cut.value ? std::optional<std::string>(*cut.value) : std::nullopt, GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, CutTest,
+                         testing::Values(CutCase{"Duration=250=300\r\n", "Duration", "250"},
+                                         CutCase{"==Frequency==5\n", "Frequency", "5\n"},
+                                         CutCase{"Frequency=\n", "Frequency", "\n"},
+                                         CutCase{"Frequency=", "Frequency", {}},
+                                         CutCase{"Frequency\n", "Frequency\n", {}},
+                                         CutCase{"=====", "", {}}));
+
 class ReaderTest : public testing::Test {
  protected:
   void Write(const std::string& content) {
@@ -150,6 +172,28 @@ TEST_F(ReaderTest, ALongLineAcrossReadBlocksIsSkippedWhole) {
   EXPECT_FALSE(file.ReadValue("Duration", Base::kDecimal));
   ASSERT_TRUE(file.ReadValue("Frequency", Base::kDecimal));
   EXPECT_EQ(file.Value, 7u);
+}
+
+// Lint must see a skipped line whole, also where it spans two reads, its CRLF's return included;
+// the load still skips it.
+TEST_F(ReaderTest, AnObserverSeesALongLineWhole) {
+  struct LongLines : loader::ConfigFileObserver {
+    void OnLongLine(size_t number, std::string_view text) override {
+      seen += std::to_string(number) + ":" + std::string(text) + "|";
+    }
+    std::string seen;
+  } observer;
+  constexpr size_t kBlock = 64 * 1024;
+  std::string content(kBlock - 100, ';');
+  content += "\n";
+  const std::string line = std::string(300, 'n') + "Duration=5";
+  content += line + "\r\nDuration=7\r\n";
+  Write(content);
+  ConfigFileReader file(files(), kPath);
+  file.Observe(&observer);
+  ASSERT_TRUE(file.ReadValue("Duration", Base::kDecimal));
+  EXPECT_EQ(file.Value, 7u);
+  EXPECT_EQ(observer.seen, "1:" + std::string(kBlock - 100, ';') + "|2:" + line + "\r|");
 }
 
 // An over-long last line without a line feed ends the file like any other skipped line.

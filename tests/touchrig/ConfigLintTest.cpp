@@ -42,6 +42,13 @@ std::string Listed(const ConfigLint& lint) {
   return text;
 }
 
+// `text` (ASCII) as UTF-16 little-endian after `mark`.
+std::string Utf16(const std::string& mark, const std::string& text) {
+  std::string wide = mark;
+  for (char c : text) wide += std::string{c, '\0'};
+  return wide;
+}
+
 struct LintCase {
   std::string name;
   std::string content;
@@ -81,7 +88,45 @@ std::vector<LintCase> LintCases() {
                "hexadecimal prefix"},
       LintCase{"LettersInDecimalKey", "Duration=1A\n", 1, "letters in a decimal key"},
       LintCase{"NoDigits", "Frequency=high\n", 1, "no digits"},
-      LintCase{"Sign", "Frequency=-5\n", 1, "reads as 4294967291"},
+      LintCase{"MinusInUnsignedKey", "Double Click Speed=-5\n", 1,
+               "is unsigned: Double Click Speed reads as 4294967291"},
+      LintCase{"MinusBeyondSigned", "Frequency=-2147483649\n", 1,
+               "does not fit a signed 32-bit setting: Frequency reads as 2147483647"},
+      LintCase{"DecimalAt2To31", "Frequency=2147483648\n", 1,
+               "does not fit a signed 32-bit setting: Frequency reads as -2147483648"},
+      LintCase{"DecimalThreeBillion", "Frequency=3000000000\n", 1,
+               "Frequency reads as -1294967296"},
+      LintCase{"DoubleClickAreaAllOnes", "Double Click Area=4294967295\n", 1,
+               "Double Click Area reads as -1"},
+      LintCase{"JustTooLarge", "Duration=4294967296\n", 1,
+               "too large for 32 bits: it reads as 4294967295, so Duration is set to -1"},
+      LintCase{"TouchModeAt65536", "Touch Mode=65536\n", 1, "Touch Mode takes only 0"},
+      LintCase{"TouchModeMinus", "Touch Mode=-1\n", 1, "Touch Mode takes only 65535"},
+      LintCase{"TextAfterSecondEquals", "Duration=250=300\r\n", 1,
+               "'=300' is not read: Duration reads as 250"},
+      LintCase{"NameHoldingKeyIsReadForIt", "Frequency (Hz)=1000\n", 1,
+               "Pelmar takes it as Frequency=1000"},
+      LintCase{"DigitsAfterABlankAreNoLetters", "Duration=1 000\n", 1,
+               "trailing text '000' is ignored: Duration reads as 1"},
+      LintCase{"NineteenInchKeysNeverRead",
+               "19USB_HALVODX=FA0\n19USB_HALVODY=FA0\n19USB_OFFSETX=0\n19USB_OFFSETY=0\n"
+               "19USB_XYSWAP=0\n",
+               5, "19USB_XYSWAP is never read"},
+      LintCase{"NineteenInchSerialNeverRead", "Frequency=1\n19SERIAL_HALVODX=FA0\n", 2,
+               "19SERIAL_HALVODX is never read"},
+      LintCase{"Utf16WithMark", Utf16("\xFF\xFE", "Frequency=5\r\nDuration=1\r\n"), 1,
+               "UTF-16 (little-endian): Pelmar reads it as 8-bit text and finds none"},
+      LintCase{"Utf16WithoutMark", Utf16("", "Frequency=5\r\n"), 1, "UTF-16 (little-endian)"},
+      LintCase{"LongLineJustOver", std::string(245, 'n') + "Duration=5\n", 1,
+               "line of 255 characters is longer than 254"},
+      LintCase{"LongLineCountsTheReturnOfCrlf", std::string(244, 'n') + "Duration=5\r\n", 1,
+               "line of 254 characters and its carriage return is longer than 254"},
+      LintCase{"LongLineNamesTheKeyItHides", std::string(245, 'n') + "Duration=5\n", 1,
+               "so it sets nothing for Duration"},
+      LintCase{"KeyJustWithinSuggestionDistance", "Frequency=1\n15USB_HALVZZZ=1\n", 2,
+               "did you mean 15USB_HALVODX?"},
+      LintCase{"ShortKeyJustWithinSuggestionDistance", "Durxxion=1\n", 1, "did you mean Duration?"},
+      LintCase{"PlainTextWithoutEquals", "Frequency=1\nsee the manual\n", 2, "sets nothing"},
       LintCase{"Overflow", "Frequency=99999999999\n", 1, "reads as 4294967295"},
       LintCase{"TrailingText", "15USB_XYSWAP=1 yes\n", 1, "trailing text 'yes'"},
       LintCase{"TouchModeAbove16Bits", "Touch Mode=65537\n", 1, "takes only 1"},
@@ -102,6 +147,63 @@ std::vector<LintCase> LintCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, LintCheckTest, testing::ValuesIn(LintCases()));
+
+// Files that read exactly as they look: no warning, or none that says `never`.
+struct QuietCase {
+  std::string name;
+  std::string content;
+  std::string never;  // "" for no warning at all
+};
+
+void PrintTo(const QuietCase& c, std::ostream* os) { *os << c.name; }
+
+class LintQuietTest : public testing::TestWithParam<QuietCase> {};
+
+TEST_P(LintQuietTest, SaysNothingWrong) {
+  const QuietCase& c = GetParam();
+  Disk disk;
+  const ConfigLint lint(disk.Write(c.content), kPath);
+  ASSERT_TRUE(lint.Opened());
+  const std::string listed = Listed(lint);
+  if (c.never.empty()) {
+    EXPECT_EQ(listed, "");
+  } else {
+    EXPECT_EQ(listed.find(c.never), std::string::npos) << listed;
+  }
+}
+
+// A full 15USB set with `offsetX` for its X offset.
+std::string FullSet(const std::string& offsetX) {
+  return "15USB_HALVODX=FA0\n15USB_HALVODY=FA0\n15USB_OFFSETX=" + offsetX +
+         "\n15USB_OFFSETY=0\n15USB_XYSWAP=0\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LintQuietTest,
+    testing::Values(
+        QuietCase{"MinusInSignedKey", "Frequency=-5\n", ""},
+        QuietCase{"PlusInSignedKey", "Frequency=+5\n", ""},
+        QuietCase{"LargestSignedDecimal", "Frequency=2147483647\r\n", ""},
+        QuietCase{"SmallestSignedDecimal", "Frequency=-2147483648\r\n", ""},
+        QuietCase{"LargestUnsigned", "Double Click Speed=4294967295\n", ""},
+        QuietCase{"TouchModeAt16Bits", "Touch Mode=65535\n", ""},
+        QuietCase{"HexadecimalTopBitIsNegative", FullSet("FFFFFFF6"), ""},
+        QuietCase{"HexadecimalMinus", FullSet("-10"), ""},
+        QuietCase{"LongComment", ";" + std::string(300, 'c') + "\r\nFrequency=1\r\n", ""},
+        QuietCase{"LongSeparator", std::string(300, '=') + "\nFrequency=1\n", ""},
+        QuietCase{"Separators", "==========\r\n----------\r\nFrequency=1\r\n", ""},
+        QuietCase{"SectionHeadings", "[Common]\r\nFrequency=1\r\n[15USB]\r\n" + FullSet("40"), ""},
+        QuietCase{"HeadingNamingAKey", "[Double Click Speed]\nDouble Click Speed=400\n", ""},
+        QuietCase{"DosEndOfFileByte", "Frequency=1\r\n\x1A", ""},
+        QuietCase{"DosEndOfFileByteAfterValue", "Frequency=1\x1A", ""},
+        QuietCase{"LineOf254", "Duration=5" + std::string(244, ' ') + "\n", ""},
+        QuietCase{"CrlfLineOf253", "Duration=5" + std::string(243, ' ') + "\r\n", ""},
+        QuietCase{"NameHoldingKeyIsNoUnknownKey", "Frequency (Hz)=1000\n", "unknown key"},
+        QuietCase{"KeyJustBeyondSuggestionDistance", "Frequency=1\n15USB_HALZZZZ=1\n",
+                  "did you mean"},
+        QuietCase{"ShortKeyJustBeyondSuggestionDistance", "Durxxxon=1\n", "did you mean"},
+        QuietCase{"DigitsAreNoLetters", "Duration=1 000\n", "letters"},
+        QuietCase{"Utf16IsOneWarning", Utf16("\xFF\xFE", "Frequency=5\r\nDuration=1\r\n"), "NUL"}));
 
 // What the suite ships and the rigs carry reads as it looks.
 std::vector<std::string> ShippedFiles() {
@@ -184,5 +286,22 @@ INSTANTIATE_TEST_SUITE_P(Files, LintCommandTest,
                                              1,
                                              "f1.txt:2: warning: 'Frequency' is set on line 1"},
                                          CommandCase{{}, 2, "missing.txt: error: cannot read"}));
+
+TEST(LintCommandTest, AnUnknownOptionIsNoFile) {
+  std::ostringstream out, err;
+  EXPECT_EQ(touchrig::TouchrigCommand::Run({"lint", "--strict", SUITE_PACKAGE_CONFIG}, out, err),
+            ConfigLint::kUnreadable);
+  EXPECT_NE(err.str().find("unknown option --strict"), std::string::npos) << err.str();
+  EXPECT_EQ(out.str(), "");
+}
+
+TEST(LintCommandTest, AFolderIsAnError) {
+  touchrig::TemporaryFolder folder;
+  std::ostringstream out, err;
+  EXPECT_EQ(touchrig::TouchrigCommand::Run({"lint", folder.path().string()}, out, err),
+            ConfigLint::kUnreadable);
+  EXPECT_NE(err.str().find(folder.path().string() + ": error: is a folder"), std::string::npos)
+      << out.str() << err.str();
+}
 
 }  // namespace

@@ -14,12 +14,13 @@ namespace touchrig {
 
 // Reads a configuration file with the load's own reader and says where what it reads differs
 // from what the file seems to say: unknown keys, lines read for another key or never read,
-// values that do not parse as they look, incomplete calibration sets, skipped lines.
+// values that do not reach the screen as they are written, keys no screen reads, incomplete
+// calibration sets, skipped lines. Every message says what Pelmar really reads.
 class ConfigLint : private loader::ConfigFileObserver {
  public:
   static constexpr int kClean = 0;
   static constexpr int kWarnings = 1;
-  static constexpr int kUnreadable = 2;
+  static constexpr int kUnreadable = 2;  // also for bad usage
 
   // The line a lookup takes for a key, as the load takes it.
   struct Setting {
@@ -40,15 +41,17 @@ class ConfigLint : private loader::ConfigFileObserver {
   // In line order.
   const std::vector<Warning>& Warnings() const { return warnings_; }
 
-  // `touchrig lint FILE...`: compiler-style lines and a summary on `out`.
-  static int Main(const std::vector<std::string>& paths, std::ostream& out, std::ostream& err);
+  // `touchrig lint FILE...`: compiler-style lines and a summary on `out`, errors on `err`.
+  static int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
  private:
   void OnLine(size_t number, std::string_view line) override;
-  void OnLongLine(size_t number, size_t length) override;
+  void OnLongLine(size_t number, std::string_view text) override;
   void OnSetting(size_t number, std::string_view key, size_t column,
                  std::string_view valueText) override;
 
+  bool CheckUtf16();
+  void CheckLongLine(size_t number, std::string_view text);
   void CheckLine(size_t number, const std::string& line);
   void CheckName(size_t number, std::string_view name);
   void CheckKeysIn(size_t number, const std::string& line, std::string_view name);
@@ -59,7 +62,7 @@ class ConfigLint : private loader::ConfigFileObserver {
   std::vector<std::string> keys_;
   bool opened_ = false;
   std::map<size_t, std::string> lines_;
-  std::map<size_t, size_t> longLines_;  // their lengths
+  std::map<size_t, std::string> longLines_;  // their text before the line end
   std::map<std::string, Setting> settings_;
   std::vector<Warning> warnings_;
 };

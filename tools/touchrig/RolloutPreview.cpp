@@ -2,20 +2,24 @@
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <map>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
+#include "loader/StartupOptions.h"
 #include "loader/touch/ConfigKeys.h"
 #include "loader/touch/HardwareType.h"
 #include "sim/SimFiles.h"
 #include "sim/driver/DriverStateJson.h"
 #include "sim/driver/RigError.h"
 #include "tools/touchrig/ConfigLint.h"
+#include "tools/touchrig/HostConfigFile.h"
+#include "tools/touchrig/PreviewOptions.h"
 #include "tools/touchrig/ProgramRun.h"
+#include "tools/touchrig/ProgressLine.h"
+#include "tools/touchrig/RigFileList.h"
 #include "tools/touchrig/RigLoader.h"
 #include "tools/touchrig/TemporaryFolder.h"
 
@@ -23,22 +27,7 @@ namespace touchrig {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-constexpr char kDefaultConfig[] = "\\HalvoTouchWorks\\TOUCHCFG.TXT";
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// The file the site's Pelmar reads: the rig's own TOUCHCFG.TXT where it carries one, else the
-// one Pelmar looks for by default. Empty when the rig gives no Program Files folder.
-std::string ConfigPathOf(const Rig& rig) {
-  for (const auto& [path, content] : rig.computer.files) {
-    if (Lower(path).ends_with("\\touchcfg.txt")) return path;
-  }
-  return rig.computer.program_files ? *rig.computer.program_files + kDefaultConfig : "";
-}
+using Kind = sim::ProgramSetup::Kind;
 
 void Flatten(const Json& value, const std::string& name, std::map<std::string, Json>& fields) {
   if (value.is_object()) {
@@ -56,23 +45,6 @@ bool Inside(const Json& boundary, const ui::Rect& rect) {
          at("MaxY") < rect.bottom && at("MinX") <= at("MaxX") && at("MinY") <= at("MaxY");
 }
 
-std::vector<std::string> RigFiles(const std::vector<std::string>& given) {
-  std::vector<std::string> files;
-  for (const std::string& path : given) {
-    if (!std::filesystem::is_directory(path)) {
-      files.push_back(path);
-      continue;
-    }
-    std::vector<std::string> inFolder;
-    for (const auto& entry : std::filesystem::directory_iterator(path)) {
-      if (entry.path().extension() == ".json") inFolder.push_back(entry.path().string());
-    }
-    std::sort(inFolder.begin(), inFolder.end());
-    files.insert(files.end(), inFolder.begin(), inFolder.end());
-  }
-  return files;
-}
-
 }  // namespace
 
 RolloutPreview::RolloutPreview(std::string newConfig) : newConfig_(std::move(newConfig)) {
@@ -83,41 +55,67 @@ RolloutPreview::RolloutPreview(std::string newConfig) : newConfig_(std::move(new
   for (const auto& [key, setting] : lint.Settings()) newKeys_.insert(key);
 }
 
-Json RolloutPreview::LoadedScreens(const Rig& rig) {
-  TemporaryFolder disk;
-  ProgramRun run(rig, sim::ProgramSetup::Kind::kPelmar, "", disk.path());
+RolloutPreview::Loaded RolloutPreview::Load(ProgramRun& run) {
   run.Run();
-  return sim::DriverStateJson::WriteScreens(run.computer().driver().Screens());
+  sim::SimDesktop& desktop = run.computer().desktop();
+  return Loaded{sim::DriverStateJson::WriteScreens(run.computer().driver().Screens()),
+                Json{{"width", desktop.DoubleClickWidth()},
+                     {"height", desktop.DoubleClickHeight()},
+                     {"time", desktop.DoubleClickTime()}}};
 }
 
+void RolloutPreview::Compare(const Loaded& before, const Loaded& after, Site& site) {
+  const auto compare = [&site](std::optional<size_t> screen, const Json& was, const Json& is,
+                               const std::string& name) {
+    std::map<std::string, Json> old, now;
+    Flatten(was, name, old);
+    Flatten(is, name, now);
+    for (const auto& [field, value] : now) {
+      if (old[field] != value) site.changes.push_back(Change{screen, field, old[field], value});
+    }
+  };
+  for (size_t screen = 0; screen < before.screens.size() && screen < after.screens.size();
+       ++screen) {
+    compare(screen, before.screens[screen], after.screens[screen], "");
+  }
+  compare(std::nullopt, before.doubleClick, after.doubleClick, "double_click");
+}
+
+// Pelmar runs without arguments at a site (Kestrum and video start it so), so the file it reads
+// is the one its own start-up names on that computer; the new file goes exactly there.
 RolloutPreview::Site RolloutPreview::PreviewSite(const std::string& rigFile) const {
-  Site site{rigFile, {}, {}, {}};
+  Site site{rigFile, {}, false, {}, {}};
   try {
-    const Rig old = RigLoader::FromFile(rigFile);
-    const std::string path = ConfigPathOf(old);
+    const Rig rig = RigLoader::FromFile(rigFile);
+    TemporaryFolder oldDisk, newDisk;
+    ProgramRun oldRun(rig, Kind::kPelmar, "", oldDisk.path());
+    const std::string path = loader::ReadStartupOptions(oldRun.computer().shell()).ConfigPath;
     if (path.empty()) {
-      site.error = "the rig gives Pelmar no configuration path";
+      site.harms.push_back(
+          "Pelmar reads no configuration file here: the rig gives it no usable Program Files "
+          "folder, so the new file is never read");
       return site;
     }
-    Rig changed = old;
-    changed.computer.files[path] = newConfig_;
-    const Json before = LoadedScreens(old);
-    const Json after = LoadedScreens(changed);
-    for (size_t screen = 0; screen < before.size() && screen < after.size(); ++screen) {
-      std::map<std::string, Json> was, is;
-      Flatten(before[screen], "", was);
-      Flatten(after[screen], "", is);
-      for (const auto& [field, value] : is) {
-        if (was[field] != value) site.changes.push_back(Change{screen, field, was[field], value});
-      }
+    const std::optional<std::string> own = oldRun.computer().files().ReadFile(path);
+    ProgramRun newRun(rig, Kind::kPelmar, "", newDisk.path());
+    if (!newRun.computer().files().WriteFile(path, newConfig_)) {
+      site.harms.push_back("Pelmar reads its configuration from " + path +
+                           ", where no file can be put, so the new file is never read");
+      return site;
     }
-    CheckHarms(changed, after, site);
-    const auto own = old.computer.files.find(path);
-    if (site.changes.empty() && (own == old.computer.files.end() || own->second != newConfig_)) {
+    const Loaded before = Load(oldRun);
+    const Loaded after = Load(newRun);
+    Compare(before, after, site);
+    CheckHarms(rig, after.screens, site);
+    if (site.changes.empty() && own != newConfig_) {
       site.harms.push_back("nothing changes, although the file does");
     }
   } catch (const sim::RigError& error) {
-    site.error = (error.path.empty() ? "/" : error.path) + ": " + error.why;
+    if (RigFileList::IsResultFile(rigFile)) {
+      site.skipped = true;
+    } else {
+      site.error = (error.path.empty() ? "/" : error.path) + ": " + error.why;
+    }
   } catch (const std::exception& error) {
     site.error = error.what();
   }
@@ -170,20 +168,15 @@ void RolloutPreview::CheckHarms(const Rig& rig, const Json& after, Site& site) c
 }
 
 std::vector<RolloutPreview::Site> RolloutPreview::PreviewAll(const std::vector<std::string>& rigs,
-                                                             std::ostream* progress) const {
+                                                             ProgressLine* progress) const {
   std::vector<Site> sites(rigs.size());
   std::atomic<size_t> next{0};
-  size_t done = 0;
   std::mutex mutex;
   const auto work = [&] {
     for (size_t i = next++; i < rigs.size(); i = next++) {
       sites[i] = PreviewSite(rigs[i]);
       const std::lock_guard lock(mutex);
-      ++done;
-      if (progress) {
-        *progress << "\rpreview: " << done << "/" << rigs.size() << " sites"
-                  << (done == rigs.size() ? "\n" : "") << std::flush;
-      }
+      if (progress) progress->Done();
     }
   };
   std::vector<std::thread> pool;
@@ -196,60 +189,82 @@ std::vector<RolloutPreview::Site> RolloutPreview::PreviewAll(const std::vector<s
 
 int RolloutPreview::Main(const std::vector<std::string>& args, std::ostream& out,
                          std::ostream& err) {
-  std::string configFile, resultFile;
-  std::vector<std::string> given;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if ((args[i] == "--config" || args[i] == "--result") && i + 1 < args.size()) {
-      (args[i] == "--config" ? configFile : resultFile) = args[i + 1];
-      ++i;
-    } else {
-      given.push_back(args[i]);
-    }
-  }
-  std::ifstream config(configFile, std::ios::binary);
-  if (configFile.empty() || given.empty() || !config) {
-    err << "touchrig preview: needs --config NEW.TXT and at least one rig or folder of rigs\n";
+  // Everything that can be known before a site runs is checked first, each fault one line.
+  PreviewOptions options;
+  if (const std::string problem = options.Parse(args); !problem.empty()) {
+    err << "touchrig preview: " << problem << "\n" << PreviewOptions::kUsage << "\n";
     return kUnusable;
   }
-  const RolloutPreview preview(std::string(std::istreambuf_iterator<char>(config), {}));
-  const std::vector<Site> sites = preview.PreviewAll(RigFiles(given), &err);
-
-  int status = kSafe;
-  Json result = {{"config", configFile}, {"sites", Json::array()}};
-  out << std::left << std::setw(32) << "SITE" << std::setw(8) << "SCREEN" << std::setw(26)
-      << "FIELD"
-      << "OLD -> NEW\n";
-  for (const Site& site : sites) {
-    Json entry = {{"rig", site.rig}, {"changes", Json::array()}, {"warnings", site.harms}};
-    if (!site.error.empty()) {
-      out << site.rig << ": error: " << site.error << "\n";
-      entry["error"] = site.error;
-      status = kUnusable;
-    }
-    for (const Change& c : site.changes) {
-      out << std::setw(32) << site.rig << std::setw(8) << c.screen << std::setw(26) << c.field
-          << c.before.dump() << " -> " << c.after.dump() << "\n";
-      entry["changes"].push_back(
-          {{"screen", c.screen}, {"field", c.field}, {"old", c.before}, {"new", c.after}});
-    }
-    for (const std::string& harm : site.harms) out << site.rig << ": warning: " << harm << "\n";
-    if (!site.harms.empty() && status == kSafe) status = kHarmful;
-    result["sites"].push_back(entry);
+  const HostConfigFile config(options.config);
+  const std::string notText = HostConfigFile::NotText(config.Content());
+  if (!config.Problem().empty() || !notText.empty()) {
+    err << options.config << ": error: " << (config.Problem() + notText) << "\n";
+    return kUnusable;
   }
-  const auto count = [&sites](auto has) { return std::count_if(sites.begin(), sites.end(), has); };
-  out << "touchrig preview: " << sites.size() << " sites, "
-      << count([](const Site& s) { return !s.changes.empty(); }) << " with changes, "
-      << count([](const Site& s) { return !s.harms.empty(); }) << " with warnings\n";
-  if (!resultFile.empty()) {
-    std::ofstream file(resultFile, std::ios::binary | std::ios::trunc);
-    file << result.dump(2) << "\n";
-    file.close();
-    if (!file) {
-      err << "touchrig: cannot write " << resultFile << "\n";
+  const RigFileList rigs(options.rigs, options.result);
+  if (!rigs.Problem().empty()) {
+    err << rigs.Problem() << "\n";
+    return kUnusable;
+  }
+  std::ofstream resultFile;
+  if (!options.result.empty()) {
+    resultFile.open(options.result, std::ios::binary | std::ios::trunc);
+    if (!resultFile) {
+      err << options.result << ": error: cannot write the result file\n";
       return kUnusable;
     }
   }
-  return status;
+
+  const RolloutPreview preview(config.Content());
+  ProgressLine progress(err, ProgressLine::IsTerminal(err), rigs.Files().size(), "preview");
+  const std::vector<Site> sites = preview.PreviewAll(rigs.Files(), &progress);
+
+  Json result = {{"config", options.config}, {"sites", Json::array()}};
+  out << std::left << std::setw(32) << "SITE" << std::setw(8) << "SCREEN" << std::setw(26)
+      << "FIELD"
+      << "OLD -> NEW\n";
+  size_t skipped = 0, unusable = 0, changed = 0, warned = 0;
+  for (const Site& site : sites) {
+    if (site.skipped) {
+      err << site.rig << ": skipped: a result file of touchrig's, no rig\n";
+      ++skipped;
+      continue;
+    }
+    Json entry = {{"rig", site.rig}, {"changes", Json::array()}, {"warnings", site.harms}};
+    if (!site.error.empty()) {
+      err << site.rig << ": error: " << site.error << "\n";
+      entry["error"] = site.error;
+      ++unusable;
+    }
+    for (const Change& c : site.changes) {
+      out << std::setw(32) << site.rig << std::setw(8)
+          << (c.screen ? std::to_string(*c.screen) : "Windows") << std::setw(26) << c.field
+          << c.before.dump() << " -> " << c.after.dump() << "\n";
+      entry["changes"].push_back({{"screen", c.screen ? Json(*c.screen) : Json()},
+                                  {"field", c.field},
+                                  {"old", c.before},
+                                  {"new", c.after}});
+    }
+    for (const std::string& harm : site.harms) out << site.rig << ": warning: " << harm << "\n";
+    changed += site.changes.empty() ? 0 : 1;
+    warned += site.harms.empty() ? 0 : 1;
+    result["sites"].push_back(entry);
+  }
+  const size_t previewed = sites.size() - skipped;
+  out << "touchrig preview: " << previewed << (previewed == 1 ? " site, " : " sites, ") << changed
+      << " with changes, " << warned << " with warnings, " << unusable << " unusable";
+  if (skipped) out << ", " << skipped << " result files skipped";
+  out << "\n";
+  if (previewed == 0) err << "touchrig preview: no rig among the files given\n";
+  if (resultFile.is_open()) {
+    resultFile << result.dump(2) << "\n";
+    resultFile.close();
+    if (!resultFile) {
+      err << options.result << ": error: cannot write the result file\n";
+      return kUnusable;
+    }
+  }
+  return unusable || previewed == 0 ? kUnusable : warned ? kHarmful : kSafe;
 }
 
 }  // namespace touchrig

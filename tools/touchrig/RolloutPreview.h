@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -10,26 +11,31 @@
 
 namespace touchrig {
 
+class ProgramRun;
+class ProgressLine;
+
 // What a new configuration file would change at each captured site: the load runs on the
-// site's computer once with the site's own file and once with the new one, and the screens'
-// settings after each run are compared.
+// site's computer once with the site's own file and once with the new one in its place (where
+// Pelmar looks for it there), and everything the load writes is compared: every screen's driver
+// settings and Windows' double-click settings.
 class RolloutPreview {
  public:
   static constexpr int kSafe = 0;
   static constexpr int kHarmful = 1;
-  static constexpr int kUnusable = 2;  // the new file or a rig cannot be read
+  static constexpr int kUnusable = 2;  // the new file, a rig or the command line cannot be used
   // A scale below this is taken for a mistake: the shipped ones are in the thousands.
   static constexpr int32_t kTinyScale = 0x100;
 
   struct Change {
-    size_t screen = 0;
-    std::string field;  // "calibration.HalvoDx", as the rig format names it
+    std::optional<size_t> screen;  // none: a Windows setting
+    std::string field;             // "calibration.HalvoDx", as the rig format names it
     nlohmann::ordered_json before;
     nlohmann::ordered_json after;
   };
   struct Site {
     std::string rig;
-    std::string error;  // the rig could not be used
+    std::string error;     // the rig could not be used
+    bool skipped = false;  // a result file of touchrig's, no rig
     std::vector<Change> changes;
     std::vector<std::string> harms;
   };
@@ -37,16 +43,22 @@ class RolloutPreview {
   explicit RolloutPreview(std::string newConfig);
 
   Site PreviewSite(const std::string& rigFile) const;
-  // Every site, on all cores; `progress` (may be null) gets a line that counts them.
+  // Every site, on all cores; `progress` (may be null) counts them.
   std::vector<Site> PreviewAll(const std::vector<std::string>& rigFiles,
-                               std::ostream* progress) const;
+                               ProgressLine* progress) const;
 
   // `touchrig preview --config NEW.TXT [--result OUT.json] RIG|FOLDER...`
   static int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
  private:
-  // The screens' settings after Pelmar's load on the rig's computer.
-  static nlohmann::ordered_json LoadedScreens(const Rig& rig);
+  // What Pelmar's load leaves on a computer: the driver's screens and Windows' double-click
+  // settings, named as a touchrig result names them.
+  struct Loaded {
+    nlohmann::ordered_json screens;
+    nlohmann::ordered_json doubleClick;
+  };
+  static Loaded Load(ProgramRun& run);
+  static void Compare(const Loaded& before, const Loaded& after, Site& site);
   void CheckHarms(const Rig& rig, const nlohmann::ordered_json& after, Site& site) const;
 
   std::string newConfig_;

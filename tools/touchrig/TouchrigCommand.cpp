@@ -82,7 +82,7 @@ bool TouchrigCommand::Parse(const std::vector<std::string>& args, Options& optio
 
 int TouchrigCommand::Run(const std::vector<std::string>& args, std::ostream& out,
                          std::ostream& err) {
-  if (!args.empty() && args[0] == "lint" && args.size() > 1) {
+  if (!args.empty() && args[0] == "lint") {
     return ConfigLint::Main({args.begin() + 1, args.end()}, out, err);
   }
   if (!args.empty() && args[0] == "preview") {

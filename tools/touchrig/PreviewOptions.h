@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace touchrig {
+
+// `touchrig preview`'s command line: --config NEW.TXT, optional --result OUT.json, and at least
+// one rig or folder of rigs. Anything else starting with '-' is an unknown option, never a rig.
+struct PreviewOptions {
+  static constexpr const char* kUsage =
+      "usage: touchrig preview --config NEW.TXT [--result OUT.json] RIG.json|FOLDER...";
+
+  std::string config;
+  std::string result;
+  std::vector<std::string> rigs;
+
+  // Why the command line cannot be used, empty when it can.
+  std::string Parse(const std::vector<std::string>& args);
+};
+
+}  // namespace touchrig
