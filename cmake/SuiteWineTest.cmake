@@ -10,7 +10,7 @@
 # A build without an emulator (the 32-bit one: nothing here executes 32-bit code) registers
 # nothing and leaves the executable out of the default build.
 include_guard(GLOBAL)
-include("${CMAKE_CURRENT_LIST_DIR}/SuitePrecompiledHeaders.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/SuiteCompileSpeed.cmake")
 
 set(SUITE_WINE_TEST_TIMEOUT 300 CACHE STRING "Default CTest time-out of one Wine test, seconds")
 
@@ -22,7 +22,7 @@ function(suite_add_wine_test target)
   if(NOT TARGET ${target})
     message(FATAL_ERROR "suite_add_wine_test: ${target} is not a target")
   endif()
-  suite_use_test_pch(${target})
+  suite_compile_test_target(${target})
   if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
     set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL TRUE)
     return()

@@ -1,14 +1,22 @@
-# Precompiled headers. GoogleTest and the JSON library take seconds to parse, and every test
-# source includes one or both: each set is compiled once per configuration, by a target of its
-# own, and reused by every target that needs it (REUSE_FROM). The global compile options are the
-# same for the owner and the users, so the compiler accepts the one header file for all of them;
-# -Winvalid-pch with -Werror turns any mismatch into a failed build, never a silent slow one.
+# What makes the many test sources cheap to compile.
 #
-#   suite_use_test_pch(<target>)   GoogleTest, the JSON library and the standard headers
-#   suite_use_json_pch(<target>)   the JSON library and the standard headers
+# Precompiled headers: GoogleTest and the JSON library take seconds to parse, and every test
+# source includes one or both. Each set is compiled once per configuration by a target of its
+# own and reused by every target that needs it (REUSE_FROM). The global compile options are the
+# same for the owner and the users, so the compiler accepts the one header file for all of them;
+# -Winvalid-pch with -Werror turns any mismatch into a failed build, never a silently slow one.
+#
+# Unity builds: a test target's sources are compiled eight to a unit, so GoogleTest's templates
+# are instantiated once per unit rather than once per file. Files of one target then share one
+# anonymous namespace: a file that defines a helper under a name another file of its target
+# uses too is left out of the units (SKIP_UNITY_BUILD_INCLUSION, set beside the target).
+#
+#   suite_compile_test_target(<target>)  both, for a target of GoogleTest tests
+#   suite_use_json_pch(<target>)         the JSON library precompiled, for a library that reads it
 include_guard(GLOBAL)
 
 option(SUITE_PRECOMPILED_HEADERS "Compile GoogleTest's and the JSON library's headers once" ON)
+option(SUITE_UNITY_TESTS "Compile the test sources in unity units" ON)
 
 set(_suite_pch_source ${CMAKE_CURRENT_LIST_DIR}/pch/Empty.cpp)
 set(_suite_pch_standard_headers <algorithm> <cstdint> <functional> <map> <memory> <optional>
@@ -27,27 +35,26 @@ function(_suite_pch_owner name)
 endfunction()
 
 function(_suite_reuse_pch target owner)
-  if(NOT SUITE_PRECOMPILED_HEADERS)
-    return()
-  endif()
   get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
-  if(reused)
-    return()
+  if(NOT reused)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
   endif()
-  target_precompile_headers(${target} REUSE_FROM ${owner})
 endfunction()
 
-function(suite_use_test_pch target)
+function(suite_compile_test_target target)
   if(SUITE_PRECOMPILED_HEADERS)
     _suite_pch_owner(suite_test_pch HEADERS <gtest/gtest.h> <nlohmann/json.hpp>
                      LIBRARIES GTest::gtest sim_json_headers)
+    _suite_reuse_pch(${target} suite_test_pch)
   endif()
-  _suite_reuse_pch(${target} suite_test_pch)
+  if(SUITE_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
 endfunction()
 
 function(suite_use_json_pch target)
   if(SUITE_PRECOMPILED_HEADERS)
     _suite_pch_owner(suite_json_pch HEADERS <nlohmann/json.hpp> LIBRARIES sim_json_headers)
+    _suite_reuse_pch(${target} suite_json_pch)
   endif()
-  _suite_reuse_pch(${target} suite_json_pch)
 endfunction()
