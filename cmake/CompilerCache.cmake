@@ -6,13 +6,15 @@
 # Paths inside the clone are hashed relative to it (base_dir) and the build folder is left out of
 # the hash (no hash_dir), so two clones in different folders share their results; debug
 # information then names the folder of the clone that filled the cache, which no test reads.
+# Depend mode takes the included files from the compiler's own dependency file, so a miss costs
+# no second preprocessor run.
 # The precompiled headers need the sloppiness ccache documents for them.
 include_guard(GLOBAL)
 
 option(SUITE_COMPILER_CACHE "Compile through ccache when it is installed" ON)
 find_program(SUITE_CCACHE ccache)
 if(SUITE_COMPILER_CACHE AND SUITE_CCACHE)
-  set(launcher env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+  set(launcher env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
       ${SUITE_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${launcher})

@@ -42,8 +42,8 @@ void ConfigurationLoad::LoadOnOneDisplay() {
 void ConfigurationLoad::ConfigureScreen(int32_t screen, int32_t display) {
   Screens.LoadScreenConfig(ConfigPath, screen);
   Screens.AlignScreenToDisplay(screen, Displays.Record(display));
-  const TouchScreenRecord::FileOffsets given = Screens.ScreenRecord(screen).fileOffsets_;
-  if (observer_ && (!given.x || !given.y)) observer_->OnOffsetsKept(screen, !given.x, !given.y);
+  const TouchScreenRecord::FileOffsets given = Screens.ScreenRecord(screen).OffsetsFromFile;
+  if (observer_ && (!given.X || !given.Y)) observer_->OnOffsetsKept(screen, !given.X, !given.Y);
   if (!Screens.ApplyScreenSettings(screen) && BandsGiven) ReplaceBand(screen);
 }
 

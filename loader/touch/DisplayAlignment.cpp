@@ -53,10 +53,10 @@ void DisplayAlignment::AlignToDisplay(TouchScreenRecord& record, const DisplayRe
   // Only an offset this load's file gave is aligned. Any other is the driver's: aligned by an
   // earlier load or calibrated by hand, it would move again at every load and walk the screen off
   // its display. Each offset stands on its own.
-  if (record.fileOffsets_.x) {
+  if (record.OffsetsFromFile.X) {
     c.OffsetX = Wrap32(int64_t{c.OffsetX} + Trunc(double{display.LeftEdgeShare} * kOffsetScale));
   }
-  if (record.fileOffsets_.y) {
+  if (record.OffsetsFromFile.Y) {
     c.OffsetY = Wrap32(int64_t{Trunc((static_cast<double>(c.OffsetY) - kOffsetBase) *
                                      (1 - double{display.TopEdgeShare}))} +
                        kOffsetBase);

@@ -34,10 +34,10 @@ struct TouchScreenRecord {
   uint32_t DoubleClickTime = 0;
   // The calibration offsets this load's configuration file gave for the screen.
   struct FileOffsets {
-    bool x = false;
-    bool y = false;
+    bool X = false;
+    bool Y = false;
   };
-  FileOffsets fileOffsets_;
+  FileOffsets OffsetsFromFile;
   // The blocks whose get succeeded. Any other holds nothing of the screen's (a get that failed
   // may have left it as made, all zeros) and is never written back, so the screen keeps the
   // driver's own settings for it.

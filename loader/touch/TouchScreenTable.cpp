@@ -87,7 +87,7 @@ bool TouchScreenTable::WriteGivenBoundary(int32_t index, const halvo::Boundary& 
 void TouchScreenTable::LoadScreenConfig(const std::string& configPath, int32_t index) {
   using Base = ConfigFileReader::Base;
   TouchScreenRecord& record = ScreenRecord(index);
-  record.fileOffsets_ = {};
+  record.OffsetsFromFile = {};
   ConfigFileReader file(files_, configPath);
   if (file.Status != ConfigFileReader::kFound) return;
   // Numbers are unsigned 32-bit; a signed field takes them modulo 2^32.
@@ -120,11 +120,11 @@ void TouchScreenTable::LoadScreenConfig(const std::string& configPath, int32_t i
        [&](uint32_t v) { c.HalvoDy = signedValue(v); });
   read(prefix + std::string(ConfigKeys::kOffsetX), Base::kHexadecimal, [&](uint32_t v) {
     c.OffsetX = signedValue(v);
-    record.fileOffsets_.x = true;
+    record.OffsetsFromFile.X = true;
   });
   read(prefix + std::string(ConfigKeys::kOffsetY), Base::kHexadecimal, [&](uint32_t v) {
     c.OffsetY = signedValue(v);
-    record.fileOffsets_.y = true;
+    record.OffsetsFromFile.Y = true;
   });
   read(prefix + std::string(ConfigKeys::kXySwap), Base::kHexadecimal,
        [&](uint32_t v) { c.XySwap = signedValue(v); });

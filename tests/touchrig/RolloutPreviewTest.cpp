@@ -188,6 +188,27 @@ TEST(RolloutPreviewTest, AHarmTheNewFileDoesNotChangeIsNotBlamedOnIt) {
   EXPECT_EQ(listed.find("HalvoDx"), std::string::npos) << listed;
 }
 
+// A screen that answers the size query only from its fourth query is unknown at the first logon
+// and identified at the second, where the file's calibration first reaches it: the drift shows at
+// the second logon, and only when a second logon runs.
+TEST(RolloutPreviewTest, DriftAtTheSecondLogonIsAWarning) {
+  SiteFolder folder;
+  const std::string rig = folder.Write("late.json", [](nlohmann::json& site) {
+    site["driver"]["screens"][0]["answer_on_attempt"] = 4;
+  });
+  const std::string config = Replaced(DemoConfig(), "Frequency=1000", "Frequency=900");
+  const std::string drift = "screen 0: calibration.HalvoDx still changes at logon 2: 3980 -> 4000";
+  for (const int32_t logons : {1, 2}) {
+    SCOPED_TRACE(logons);
+    const std::string listed = Listed(RolloutPreview(config, logons).PreviewSite(rig));
+    EXPECT_NE(listed.find("0 beep.Frequency 1000 -> 900\n"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find(drift) != std::string::npos, logons == 2) << listed;
+  }
+  // A site that settles at once says nothing more at its second logon.
+  const std::string settled = Listed(RolloutPreview(config).PreviewSite(SUITE_DEMO_RIG));
+  EXPECT_EQ(settled.find("still changes"), std::string::npos) << settled;
+}
+
 TEST(RolloutPreviewTest, SitesRunInParallelAsAlone) {
   const RolloutPreview preview(Replaced(DemoConfig(), "Frequency=1000", "Frequency=900"));
   const std::string alone = Listed(preview.PreviewSite(SUITE_DEMO_RIG));
@@ -264,6 +285,18 @@ INSTANTIATE_TEST_SUITE_P(
                       return std::vector<std::string>{"--config", config, SUITE_DEMO_RIG};
                     },
                     "refused unread"},
+        RefusalCase{"NoLogons",
+                    [](SiteFolder& f) {
+                      return std::vector<std::string>{"--config", Config(f), "--logons", "0",
+                                                      SUITE_DEMO_RIG};
+                    },
+                    "--logons needs a count from 1 to 1000"},
+        RefusalCase{"LogonsPastTheLimit",
+                    [](SiteFolder& f) {
+                      return std::vector<std::string>{"--config", Config(f), "--logons", "1001",
+                                                      SUITE_DEMO_RIG};
+                    },
+                    "--logons needs a count from 1 to 1000"},
         RefusalCase{"RigPathLoops",
                     [](SiteFolder& f) {
                       std::filesystem::create_symlink(f.Path("b.json"), f.Path("a.json"));

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
 
 #include "tools/touchrig/LoadReport.h"
 #include "tools/touchrig/ProgramRun.h"
@@ -20,6 +22,11 @@ class LogonSeries {
     kAgain,      // starts its list again at every logon: the same user every time
   };
 
+  // A series is at most this long.
+  static constexpr int32_t kMaxLogons = 1000;
+  // A count of loads as a command line gives it: 1 to kMaxLogons, decimal digits only.
+  static std::optional<int32_t> ReadCount(std::string_view text);
+
   LogonSeries(ProgramRun& run, int32_t logons, User user = User::kContinues)
       : run_(run), logons_(logons), user_(user) {}
 
@@ -28,15 +35,15 @@ class LogonSeries {
   // How many loads ran, what the last one kept from the driver, and which of the screens' fields
   // and double-click settings it changed.
   const LoadReport& Report() const { return report_; }
+  // The screens' and double-click settings after the first load (see SiteSettings).
+  const nlohmann::ordered_json& AfterFirst() const { return afterFirst_; }
 
  private:
-  // The driver's screens and the double-click settings, as the result file names them.
-  nlohmann::ordered_json Settings();
-
   ProgramRun& run_;
   int32_t logons_;
   User user_;
   LoadReport report_;
+  nlohmann::ordered_json afterFirst_;
 };
 
 }  // namespace touchrig

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <fstream>
 #include <iomanip>
-#include <map>
 #include <mutex>
 #include <thread>
 
@@ -12,15 +11,16 @@
 #include "loader/touch/ConfigKeys.h"
 #include "loader/touch/HardwareType.h"
 #include "sim/SimFiles.h"
-#include "sim/driver/DriverStateJson.h"
 #include "sim/driver/RigError.h"
 #include "tools/touchrig/ConfigLint.h"
 #include "tools/touchrig/HostConfigFile.h"
+#include "tools/touchrig/LogonSeries.h"
 #include "tools/touchrig/PreviewOptions.h"
 #include "tools/touchrig/ProgramRun.h"
 #include "tools/touchrig/ProgressLine.h"
 #include "tools/touchrig/RigFileList.h"
 #include "tools/touchrig/RigLoader.h"
+#include "tools/touchrig/SiteSettings.h"
 #include "tools/touchrig/TemporaryFolder.h"
 
 namespace touchrig {
@@ -28,16 +28,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 using Kind = sim::ProgramSetup::Kind;
-
-void Flatten(const Json& value, const std::string& name, std::map<std::string, Json>& fields) {
-  if (value.is_object()) {
-    for (const auto& [key, item] : value.items()) {
-      Flatten(item, name.empty() ? key : name + "." + key, fields);
-    }
-  } else {
-    fields[name] = value;
-  }
-}
 
 bool Inside(const Json& boundary, const ui::Rect& rect) {
   const auto at = [&boundary](const char* key) { return boundary.at(key).get<int32_t>(); };
@@ -47,38 +37,13 @@ bool Inside(const Json& boundary, const ui::Rect& rect) {
 
 }  // namespace
 
-RolloutPreview::RolloutPreview(std::string newConfig) : newConfig_(std::move(newConfig)) {
+RolloutPreview::RolloutPreview(std::string newConfig, int32_t logons)
+    : newConfig_(std::move(newConfig)), logons_(logons) {
   TemporaryFolder folder;
   sim::SimFiles files(folder.path());
   files.WriteFile("C:\\NEW.TXT", newConfig_);
   const ConfigLint lint(files, "C:\\NEW.TXT");
   for (const auto& [key, setting] : lint.Settings()) newKeys_.insert(key);
-}
-
-RolloutPreview::Loaded RolloutPreview::Load(ProgramRun& run) {
-  run.Run();
-  sim::SimDesktop& desktop = run.computer().desktop();
-  return Loaded{sim::DriverStateJson::WriteScreens(run.computer().driver().Screens()),
-                Json{{"width", desktop.DoubleClickWidth()},
-                     {"height", desktop.DoubleClickHeight()},
-                     {"time", desktop.DoubleClickTime()}}};
-}
-
-void RolloutPreview::Compare(const Loaded& before, const Loaded& after, Site& site) {
-  const auto compare = [&site](std::optional<size_t> screen, const Json& was, const Json& is,
-                               const std::string& name) {
-    std::map<std::string, Json> old, now;
-    Flatten(was, name, old);
-    Flatten(is, name, now);
-    for (const auto& [field, value] : now) {
-      if (old[field] != value) site.changes.push_back(Change{screen, field, old[field], value});
-    }
-  };
-  for (size_t screen = 0; screen < before.screens.size() && screen < after.screens.size();
-       ++screen) {
-    compare(screen, before.screens[screen], after.screens[screen], "");
-  }
-  compare(std::nullopt, before.doubleClick, after.doubleClick, "double_click");
 }
 
 // Pelmar runs without arguments at a site (Kestrum and video start it so), so the file it reads
@@ -103,10 +68,21 @@ RolloutPreview::Site RolloutPreview::PreviewSite(const std::string& rigFile) con
                            ", where no file can be put, so the new file is never read");
       return site;
     }
-    const Loaded before = Load(oldRun);
-    const Loaded after = Load(newRun);
-    Compare(before, after, site);
-    CheckHarms(rig, after.screens, site);
+    oldRun.Run();
+    const Json before = SiteSettings::Of(oldRun.computer());
+    // The same user at every logon: the rig's list is written for one load.
+    LogonSeries series(newRun, logons_, LogonSeries::User::kAgain);
+    series.Run();
+    // The file's own changes are the first load's; what a later load still changes is drift.
+    site.changes = SiteSettings::Changes(before, series.AfterFirst());
+    CheckHarms(rig, series.AfterFirst().at("screens"), site);
+    if (logons_ > 1) {
+      for (const SettingChange& c : series.Report().last_logon_changes) {
+        site.harms.push_back((c.screen ? "screen " + std::to_string(*c.screen) + ": " : "") +
+                             c.field + " still changes at logon " + std::to_string(logons_) + ": " +
+                             c.before.dump() + " -> " + c.after.dump());
+      }
+    }
     if (site.changes.empty() && own != newConfig_) {
       site.harms.push_back("nothing changes, although the file does");
     }
@@ -215,7 +191,7 @@ int RolloutPreview::Main(const std::vector<std::string>& args, std::ostream& out
     }
   }
 
-  const RolloutPreview preview(config.Content());
+  const RolloutPreview preview(config.Content(), options.logons);
   ProgressLine progress(err, ProgressLine::IsTerminal(err), rigs.Files().size(), "preview");
   const std::vector<Site> sites = preview.PreviewAll(rigs.Files(), &progress);
 

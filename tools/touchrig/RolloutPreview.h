@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/touchrig/Rig.h"
+#include "tools/touchrig/SettingChange.h"
 
 namespace touchrig {
 
@@ -25,13 +26,11 @@ class RolloutPreview {
   static constexpr int kUnusable = 2;  // the new file, a rig or the command line cannot be used
   // A scale below this is taken for a mistake: the shipped ones are in the thousands.
   static constexpr int32_t kTinyScale = 0x100;
+  // A site lives with the new file logon after logon: by default the second logon shows whether
+  // the load settles there.
+  static constexpr int32_t kLogons = 2;
 
-  struct Change {
-    std::optional<size_t> screen;  // none: a Windows setting
-    std::string field;             // "calibration.HalvoDx", as the rig format names it
-    nlohmann::ordered_json before;
-    nlohmann::ordered_json after;
-  };
+  using Change = SettingChange;
   struct Site {
     std::string rig;
     std::string error;     // the rig could not be used
@@ -40,28 +39,22 @@ class RolloutPreview {
     std::vector<std::string> harms;
   };
 
-  explicit RolloutPreview(std::string newConfig);
+  // `logons`: how many loads in a row the new file gets; what the last still changes is drift.
+  explicit RolloutPreview(std::string newConfig, int32_t logons = kLogons);
 
   Site PreviewSite(const std::string& rigFile) const;
   // Every site, on all cores; `progress` (may be null) counts them.
   std::vector<Site> PreviewAll(const std::vector<std::string>& rigFiles,
                                ProgressLine* progress) const;
 
-  // `touchrig preview --config NEW.TXT [--result OUT.json] RIG|FOLDER...`
+  // `touchrig preview --config NEW.TXT [--logons N] [--result OUT.json] RIG|FOLDER...`
   static int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
  private:
-  // What Pelmar's load leaves on a computer: the driver's screens and Windows' double-click
-  // settings, named as a touchrig result names them.
-  struct Loaded {
-    nlohmann::ordered_json screens;
-    nlohmann::ordered_json doubleClick;
-  };
-  static Loaded Load(ProgramRun& run);
-  static void Compare(const Loaded& before, const Loaded& after, Site& site);
   void CheckHarms(const Rig& rig, const nlohmann::ordered_json& after, Site& site) const;
 
   std::string newConfig_;
+  int32_t logons_;
   std::set<std::string> newKeys_;  // the keys the new file sets
 };
 

@@ -26,18 +26,6 @@ bool WriteFile(const std::string& path, const std::string& text) {
   return static_cast<bool>(file);
 }
 
-// A count of loads, 1 to kMaxLogons, in decimal digits only.
-bool ReadLogons(const std::string& text, std::optional<int32_t>& logons) {
-  int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.front() == '+' ||
-      value < 1 || value > TouchrigCommand::kMaxLogons) {
-    return false;
-  }
-  logons = value;
-  return true;
-}
-
 void ReportLastLogon(const LoadReport& report, std::ostream& err) {
   const std::string logon = "touchrig: logon " + std::to_string(report.logons.value_or(1));
   if (report.last_logon_changes.empty()) err << logon << " changed nothing: the site has settled\n";
@@ -66,7 +54,9 @@ bool TouchrigCommand::Parse(const std::vector<std::string>& args, Options& optio
        : arg == "--result" ? options.result_file
                            : options.picture_file) = args[++i];
     } else if (arg == "--logons") {
-      if (i + 1 >= args.size() || !ReadLogons(args[++i], options.logons)) return false;
+      if (i + 1 >= args.size()) return false;
+      options.logons = LogonSeries::ReadCount(args[++i]);
+      if (!options.logons) return false;
     } else if (arg.starts_with("--")) {
       return false;
     } else {

@@ -17,15 +17,14 @@ class TouchrigCommand {
   static constexpr int kRan = 0;
   static constexpr int kFailed = 1;
   static constexpr int kBadRig = 2;
-  // --logons takes at most this many loads.
-  static constexpr int32_t kMaxLogons = 1000;
 
   static constexpr const char* kUsage =
       "usage: touchrig pelmar|kestrum|video RIG.json [--args \"TEXT\"] [--result OUT.json] "
       "[--picture OUT.svg] [--quiet]\n"
       "       touchrig pelmar RIG.json --logons N [...]\n"
       "       touchrig lint TOUCHCFG.TXT...\n"
-      "       touchrig preview --config NEW.TXT [--result OUT.json] RIG.json|FOLDER...\n"
+      "       touchrig preview --config NEW.TXT [--logons N] [--result OUT.json] "
+      "RIG.json|FOLDER...\n"
       "       touchrig --help";
 
   // `args` without the command's own name.
