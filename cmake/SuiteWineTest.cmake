@@ -22,7 +22,9 @@ function(suite_add_wine_test target)
   if(NOT TARGET ${target})
     message(FATAL_ERROR "suite_add_wine_test: ${target} is not a target")
   endif()
-  suite_compile_test_target(${target})
+  # Not in unity units: the files of one Wine test each keep their process handling's helpers
+  # under the same names.
+  suite_precompile_test_headers(${target})
   if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
     set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL TRUE)
     return()
@@ -63,5 +65,8 @@ function(suite_add_wine_test target)
     ${arg_NAME}
     PROPERTIES TIMEOUT ${arg_TIMEOUT}
                ENVIRONMENT "${environment}"
-               LABELS "${labels}")
+               LABELS "${labels}"
+               # The build's Wine tests share its prefix, which runs one program at a time:
+               # they take turns, while the other tests of the build run beside them.
+               RESOURCE_LOCK wineprefix)
 endfunction()
