@@ -11,9 +11,12 @@
 # anonymous namespace: a file that defines a helper under a name another file of its target
 # uses too is left out of the units (SKIP_UNITY_BUILD_INCLUSION, set beside the target).
 #
-#   suite_compile_test_target(<target>)      both, for a target of GoogleTest tests
-#   suite_precompile_test_headers(<target>)  the headers only
-#   suite_use_json_pch(<target>)             the JSON library, for a library that reads it
+#   suite_compile_test_target(<target>)  both, for a target of GoogleTest tests
+#   suite_use_json_pch(<target>)         the JSON library, for a library that reads it
+#
+# The Windows tests under Wine use neither: their files keep their process handling's helpers
+# under the same names, and GCC 12 at -O2 takes string concatenations in them, compiled against
+# the precompiled headers, for out-of-bounds copies (-Warray-bounds false positives).
 include_guard(GLOBAL)
 
 option(SUITE_PRECOMPILED_HEADERS "Compile GoogleTest's and the JSON library's headers once" ON)
@@ -42,16 +45,12 @@ function(_suite_reuse_pch target owner)
   endif()
 endfunction()
 
-function(suite_precompile_test_headers target)
+function(suite_compile_test_target target)
   if(SUITE_PRECOMPILED_HEADERS)
     _suite_pch_owner(suite_test_pch HEADERS <gtest/gtest.h> <nlohmann/json.hpp>
                      LIBRARIES GTest::gtest sim_json_headers)
     _suite_reuse_pch(${target} suite_test_pch)
   endif()
-endfunction()
-
-function(suite_compile_test_target target)
-  suite_precompile_test_headers(${target})
   if(SUITE_UNITY_TESTS)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()

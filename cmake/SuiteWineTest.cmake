@@ -10,7 +10,6 @@
 # A build without an emulator (the 32-bit one: nothing here executes 32-bit code) registers
 # nothing and leaves the executable out of the default build.
 include_guard(GLOBAL)
-include("${CMAKE_CURRENT_LIST_DIR}/SuiteCompileSpeed.cmake")
 
 set(SUITE_WINE_TEST_TIMEOUT 300 CACHE STRING "Default CTest time-out of one Wine test, seconds")
 
@@ -22,9 +21,6 @@ function(suite_add_wine_test target)
   if(NOT TARGET ${target})
     message(FATAL_ERROR "suite_add_wine_test: ${target} is not a target")
   endif()
-  # Not in unity units: the files of one Wine test each keep their process handling's helpers
-  # under the same names.
-  suite_precompile_test_headers(${target})
   if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
     set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL TRUE)
     return()
