@@ -511,8 +511,11 @@ void RigReplayTest::ExpectPelmarEndsAlike() {
   // Every field of every screen, as the driver holds it (a capture misses what it cannot read).
   const std::optional<sim::DriverSetup> driverAfter = driver::StateFile(driverState_).Load();
   ASSERT_TRUE(driverAfter.has_value());
+  // The result's note of the offsets a load kept from the driver is touchrig's report, no setting.
+  Json resultScreens = (*result)["screens"];
+  for (Json& screen : resultScreens) screen.erase("offsets_kept");
   // What no read reaches (a block whose read fails) is unknown to the capture, and stays so.
-  EXPECT_EQ(rigcapture::RigCapture::Readable((*result)["screens"], site_.faults),
+  EXPECT_EQ(rigcapture::RigCapture::Readable(resultScreens, site_.faults),
             rigcapture::RigCapture::Readable(
                 sim::DriverStateJson::WriteScreens(driverAfter->screens), site_.faults));
   EXPECT_EQ((*result)["double_click"], (*after.rig)["double_click"]);
