@@ -4,8 +4,8 @@
 set -euo pipefail
 
 packages=(
-  # native build and tests
-  cmake ninja-build g++ clang-format googletest libgtest-dev libgmock-dev nlohmann-json3-dev
+  # native build and tests; the compiler cache keeps compilations from one run to the next
+  cmake ninja-build ccache g++ clang-format googletest libgtest-dev libgmock-dev nlohmann-json3-dev
   # the configuration reader's fuzz target (clang's libFuzzer) and the load's benchmark
   clang libclang-rt-14-dev libbenchmark-dev
   # Windows cross build (the -posix compilers have std::thread)
