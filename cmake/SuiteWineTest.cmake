@@ -12,6 +12,9 @@
 include_guard(GLOBAL)
 
 set(SUITE_WINE_TEST_TIMEOUT 300 CACHE STRING "Default CTest time-out of one Wine test, seconds")
+# A prefix runs one program at a time, and a Wine test mostly waits on real timers: with two
+# prefixes two tests run at once. The tests take them in turn, in the order they are added.
+set(SUITE_WINE_PREFIXES 2 CACHE STRING "Wine prefixes the build's Wine tests are spread over")
 
 function(suite_add_wine_test target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "NAME;TIMEOUT;MONITORS" "ARGS;LABELS")
@@ -35,8 +38,17 @@ function(suite_add_wine_test target)
     set(runner_timeout 5)
   endif()
 
+  get_property(added GLOBAL PROPERTY SUITE_WINE_TESTS_ADDED)
+  if(NOT added)
+    set(added 0)
+  endif()
+  math(EXPR prefix "${added} % ${SUITE_WINE_PREFIXES}")
+  math(EXPR added "${added} + 1")
+  set_property(GLOBAL PROPERTY SUITE_WINE_TESTS_ADDED ${added})
+
   set(labels wine ${arg_LABELS})
-  set(environment "SUITE_WINE_TIMEOUT=${runner_timeout}")
+  set(environment "SUITE_WINE_TIMEOUT=${runner_timeout}"
+                  "SUITE_WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix-${prefix}")
   if(arg_MONITORS)
     list(APPEND environment "SUITE_WINE_MONITORS=${arg_MONITORS}")
     list(APPEND labels monitors)
@@ -62,7 +74,6 @@ function(suite_add_wine_test target)
     PROPERTIES TIMEOUT ${arg_TIMEOUT}
                ENVIRONMENT "${environment}"
                LABELS "${labels}"
-               # The build's Wine tests share its prefix, which runs one program at a time:
-               # they take turns, while the other tests of the build run beside them.
-               RESOURCE_LOCK wineprefix)
+               # The tests of one prefix take turns; the build's other tests run beside them.
+               RESOURCE_LOCK wineprefix-${prefix})
 endfunction()

@@ -14,8 +14,10 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 bash scripts/setup.sh
 
-# The order puts the longest test stages beside the longest builds, and the shortest last.
-presets=(native native-asan native-i686 fuzz-bench win-x86 win native-release)
+# Test stages run one after another, so the run takes at least the first build and every test
+# stage: the Windows ones come early, their Wine tests waiting on timers beside the long sanitized
+# build, and the shortest stage last.
+presets=(native win-x86 win native-asan native-i686 fuzz-bench native-release)
 
 log_dir=build/test-logs
 rm -rf "$log_dir"
