@@ -60,8 +60,8 @@ std::optional<std::string> WindowsPath::Full(const std::string& path,
     std::vector<std::string> currentParts;
     Append(current.substr(2), currentParts);
     if (StartsWithDrive(text)) {
-      // Windows keeps a current directory per drive; the simulated computer keeps one, so
-      // another drive's relative path starts at that drive's root.
+      // Windows keeps a current directory per drive; this reads one, so another drive's
+      // relative path starts at that drive's root.
       drive = text.substr(0, 2);
       if (SameDrive(drive, current)) parts = currentParts;
       Append(text.substr(2), parts);
