@@ -117,7 +117,9 @@ TEST(WindowsPathRuleTest, AComponentIsStoredAsWindowsStoresItsName) {
   for (const auto& c : cases) {
     EXPECT_EQ(WindowsPath::StoredName(c.component), c.stored) << c.component;
     // A stored name is stored as it is.
-    if (c.stored) EXPECT_EQ(WindowsPath::StoredName(*c.stored), c.stored) << c.component;
+    if (c.stored) {
+      EXPECT_EQ(WindowsPath::StoredName(*c.stored), c.stored) << c.component;
+    }
   }
 }
 
