@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/windows/WindowsPath.h"
+
 namespace common {
 
 // Paths travel in fixed buffers of the platform's path size (terminating zero included).
@@ -31,9 +33,8 @@ inline std::string QuotedPath(const std::string& folder, const std::string& name
 // A path that names the same place whatever the current drive and directory: "X:\..." or a
 // "\\server\..." share.
 inline bool IsFullPath(const std::string& path) {
-  const bool drive = path.size() >= 3 && ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') &&
-                     path[1] == ':' && path[2] == '\\';
-  return drive || (path.size() > 2 && path.starts_with("\\\\"));
+  return platform::WindowsPath::IsDriveRooted(path) ||
+         (path.size() > 2 && path.starts_with("\\\\"));
 }
 
 // The path without its last component, as PathRemoveFileSpecA leaves it: a drive's root keeps

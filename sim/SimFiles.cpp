@@ -1,7 +1,6 @@
 #include "sim/SimFiles.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -9,18 +8,14 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/windows/WindowsPath.h"
 #include "sim/SimInputFile.h"
-#include "sim/WindowsPath.h"
 
 namespace fs = std::filesystem;
 
 namespace sim {
 
 namespace {
-
-constexpr std::string_view kForbiddenCharacters = "<>:\"|?*";
-constexpr std::array<std::string_view, 6> kDeviceNames = {"CON", "PRN",    "AUX",
-                                                          "NUL", "CONIN$", "CONOUT$"};
 
 std::string Upper(std::string_view text) {
   std::string upper(text);
@@ -30,29 +25,6 @@ std::string Upper(std::string_view text) {
 }
 
 bool SameName(std::string_view a, std::string_view b) { return Upper(a) == Upper(b); }
-
-// Windows reserves these names in every folder and with any extension.
-bool IsDeviceName(const std::string& component) {
-  std::string base = Upper(component.substr(0, component.find('.')));
-  while (!base.empty() && base.back() == ' ') base.pop_back();
-  if (std::find(kDeviceNames.begin(), kDeviceNames.end(), base) != kDeviceNames.end()) return true;
-  const bool numbered = base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT"));
-  return numbered && base[3] >= '1' && base[3] <= '9';
-}
-
-// The name as Windows stores it (trailing dots and spaces dropped); empty when it is no name.
-std::string CleanComponent(std::string component) {
-  while (!component.empty() && (component.back() == '.' || component.back() == ' ')) {
-    component.pop_back();
-  }
-  for (char c : component) {
-    if (static_cast<unsigned char>(c) < 0x20 || kForbiddenCharacters.find(c) != std::string::npos) {
-      return {};
-    }
-  }
-  if (component.empty() || IsDeviceName(component)) return {};
-  return component;
-}
 
 // The entry of `folder` whose name matches `name` regardless of case, else `name` itself.
 fs::path MatchEntry(const fs::path& folder, const std::string& name) {
@@ -73,15 +45,15 @@ SimFiles::SimFiles(fs::path root) : root_(std::move(root)) {
 }
 
 std::optional<std::vector<std::string>> SimFiles::Components(const std::string& path) const {
-  const std::optional<std::string> full = WindowsPath::Full(path, currentDirectory_);
+  const std::optional<std::string> full = platform::WindowsPath::Full(path, currentDirectory_);
   if (!full) return std::nullopt;
   std::vector<std::string> components = {Upper(full->substr(0, 1))};
   std::istringstream parts(full->substr(3));
   std::string part;
   while (std::getline(parts, part, '\\')) {
-    std::string clean = CleanComponent(part);
-    if (clean.empty()) return std::nullopt;
-    components.push_back(std::move(clean));
+    std::optional<std::string> name = platform::WindowsPath::StoredName(part);
+    if (!name) return std::nullopt;
+    components.push_back(std::move(*name));
   }
   return components;
 }

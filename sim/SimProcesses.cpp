@@ -4,10 +4,11 @@
 
 #include "common/PathBuffer.h"
 #include "common/TextCase.h"
-#include "platform/win32/CommandLineProgram.h"
-#include "platform/win32/SplitArgumentText.h"
+#include "platform/windows/CommandLineProgram.h"
+#include "platform/windows/ProgramSearchFolders.h"
+#include "platform/windows/SplitArgumentText.h"
+#include "platform/windows/WindowsPath.h"
 #include "sim/Stalled.h"
-#include "sim/WindowsPath.h"
 
 namespace sim {
 namespace {
@@ -75,7 +76,8 @@ void SimProcesses::Attach(platform::Platform& platform, SimShell& mainShell) {
 }
 
 std::string SimProcesses::Key(const std::string& path) const {
-  return common::UpperAscii(WindowsPath::Full(path, disk_.CurrentDirectory()).value_or(""));
+  return common::UpperAscii(
+      platform::WindowsPath::Full(path, disk_.CurrentDirectory()).value_or(""));
 }
 
 const ProgramSetup* SimProcesses::ProgramAt(const std::string& path) const {
@@ -94,18 +96,14 @@ std::optional<std::string> SimProcesses::Locate(const std::string& commandLine) 
 
 std::optional<std::string> SimProcesses::Find(const std::string& name) const {
   const std::string current = disk_.CurrentDirectory();
-  if (name.find_first_of("\\/:") != std::string::npos) {
-    const std::optional<std::string> path = WindowsPath::Full(name, current);
+  if (platform::NamesAPath(name)) {
+    const std::optional<std::string> path = platform::WindowsPath::Full(name, current);
     return path && IsFile(*path) ? path : std::nullopt;
   }
-  std::vector<std::string> folders;
-  if (!starters_.empty()) folders.push_back(common::FolderOf(starters_.back()));
-  folders.push_back(current);
-  for (const char* system : {"\\System32", "\\System", ""}) {
-    folders.push_back(windowsFolder_ + system);
-  }
-  folders.insert(folders.end(), searchPath_.begin(), searchPath_.end());
-  for (const std::string& folder : folders) {
+  const std::optional<std::string> starterFolder =
+      starters_.empty() ? std::nullopt : std::optional(common::FolderOf(starters_.back()));
+  for (const std::string& folder :
+       platform::ProgramSearchFolders(starterFolder, current, windowsFolder_, searchPath_)) {
     const std::string path = common::JoinPath(folder, name);
     if (!IsFile(path)) continue;
     const auto known = programs_.find(Key(path));
@@ -167,7 +165,7 @@ std::optional<platform::StartedProcess> SimProcesses::Start(
       Add(*path, program,
           program.IsSuiteProgram() ? Process::State::kPending : Process::State::kRunning);
   process.command_line = commandLine;
-  process.cwd = WindowsPath::Full(cwd, disk_.CurrentDirectory()).value_or(cwd);
+  process.cwd = platform::WindowsPath::Full(cwd, disk_.CurrentDirectory()).value_or(cwd);
   Event started;
   started.what = "start";
   started.command_line = commandLine;

@@ -5,11 +5,10 @@
 // a driver setup changes the registry and ends, a detector runs until it is terminated. A suite
 // program started without waiting runs once its starter has ended, or when someone waits for it.
 //
-// A bare program name is looked for as CreateProcessA does: the starter's own folder, the
-// starter's current directory, the system folders (System32, System, the Windows folder), then
-// the search path; the new process's current directory plays no part. The command line names
-// the program as CreateProcessA reads it (CommandLineProgram): an unquoted path may hold blanks.
-// Paths are read as Windows reads them (WindowsPath), as the disk reads them.
+// A bare program name is looked for as CreateProcessA does (ProgramSearchFolders), from the
+// starter's folder and current directory. The command line names the program as CreateProcessA
+// reads it (CommandLineProgram): an unquoted path may hold blanks. Paths are read as Windows reads
+// them (WindowsPath), as the disk reads them.
 
 #include <cstdint>
 #include <deque>

@@ -1,7 +1,7 @@
 #include "sim/SimShell.h"
 
+#include "platform/windows/WindowsPath.h"
 #include "sim/SimFiles.h"
-#include "sim/WindowsPath.h"
 
 namespace sim {
 
@@ -9,7 +9,8 @@ std::string SimShell::CurrentDirectory() { return disk_ ? disk_->CurrentDirector
 
 bool SimShell::SetCurrentDirectory(const std::string& folder) {
   if (!disk_) return false;
-  const std::optional<std::string> path = WindowsPath::Full(folder, disk_->CurrentDirectory());
+  const std::optional<std::string> path =
+      platform::WindowsPath::Full(folder, disk_->CurrentDirectory());
   if (!path || !disk_->IsFolder(*path)) return false;
   disk_->SetCurrentDirectory(*path);
   return true;

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "platform/win32/SplitArgumentText.h"
-#include "platform/win32/SplitSearchPath.h"
 #include "platform/win32/WindowsHeaders.h"
+#include "platform/windows/SplitArgumentText.h"
+#include "platform/windows/SplitSearchPath.h"
 
 namespace platform {
 

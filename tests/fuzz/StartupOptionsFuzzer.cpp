@@ -8,7 +8,7 @@
 
 #include "loader/StartupOptions.h"
 #include "platform/Shell.h"
-#include "platform/win32/SplitArgumentText.h"
+#include "platform/windows/SplitArgumentText.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 namespace {

@@ -11,7 +11,6 @@
 
 #include "common/SystemFolders.h"
 #include "installer/RegistryNames.h"
-#include "platform/win32/SplitSearchPath.h"
 #include "sim/Computer.h"
 #include "sim/driver/DriverStateJson.h"
 #include "tests/rigcapture/RigComments.h"
@@ -114,17 +113,7 @@ TEST(RigCaptureTest, ARigCapturedFromItsComputerIsTheSameRig) {
   }
 }
 
-TEST(RigCaptureTest, TheSearchPathIsThePathVariablesFoldersInOrder) {
-  const struct {
-    const char* text;
-    std::vector<std::string> folders;
-  } cases[] = {{"", {}},
-               {";", {}},
-               {"C:\\A", {"C:\\A"}},
-               {"C:\\B;C:\\A", {"C:\\B", "C:\\A"}},
-               {";;C:\\A;;C:\\Tools Box ;", {"C:\\A", "C:\\Tools Box "}},
-               {"C:\\A;C:\\A", {"C:\\A", "C:\\A"}}};
-  for (const auto& c : cases) EXPECT_EQ(platform::SplitSearchPath(c.text), c.folders) << c.text;
+TEST(RigCaptureTest, WithoutAPathVariableTheSearchPathHasNoFolder) {
   EXPECT_EQ(CaptureOf(Json::object()).rig["path"], Json::array()) << "no PATH: no folder";
 }
 

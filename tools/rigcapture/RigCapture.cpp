@@ -10,7 +10,7 @@
 #include "installer/RegistryNames.h"
 #include "loader/touch/HardwareQuery.h"
 #include "platform/DriverOperation.h"
-#include "platform/win32/CommandLineProgram.h"
+#include "platform/windows/CommandLineProgram.h"
 #include "sim/driver/ByteEscapedUtf8.h"
 #include "sim/driver/DriverStateJson.h"
 #include "sim/driver/RigValue.h"

@@ -1,7 +1,7 @@
 #include "tools/touchrig/RigLoader.h"
 
+#include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +14,7 @@
 
 #include "common/TextCase.h"
 #include "platform/Monitors.h"
-#include "sim/WindowsPath.h"
+#include "platform/windows/WindowsPath.h"
 #include "sim/driver/ByteEscapedUtf8.h"
 #include "sim/driver/DriverStateJson.h"
 #include "sim/driver/DuplicateKeyCheck.h"
@@ -32,7 +32,6 @@ constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 constexpr int64_t kUint32Max = std::numeric_limits<uint32_t>::max();
 // Resource and control ids are 16-bit.
 constexpr int64_t kIdMax = 0xFFFF;
-constexpr std::string_view kCharactersWindowsRefuses = "<>\"|?*";
 
 constexpr std::array<std::string_view, 15> kTopLevelKeys = {
     "program_files", "windows_folder", "displays",       "driver",          "double_click",
@@ -447,7 +446,7 @@ std::string RigLoader::FullWindowsPath(const std::string& path, const RigValue& 
   // Every consumer reads the path as Windows does: "." and ".." resolved (".." stops at the
   // root), '/' as '\'. The rig's paths are held that way from the start, so that what a run
   // shows, a module's folder or a process's path, is what Windows would show.
-  return sim::WindowsPath::Full(path, "").value_or(path);
+  return platform::WindowsPath::Full(path, "").value_or(path);
 }
 
 std::string RigLoader::ReadPathKey(const std::string& path, const RigValue& where,
@@ -460,15 +459,11 @@ std::string RigLoader::ReadPathKey(const std::string& path, const RigValue& wher
 }
 
 void RigLoader::CheckWindowsPath(const std::string& path, const RigValue& where) {
-  const bool drive = path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) &&
-                     path[1] == ':' && path[2] == '\\';
-  if (!drive) where.Fail("not an absolute Windows path (\"C:\\...\"): \"" + path + "\"");
-  for (size_t i = 2; i < path.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(path[i]);
-    if (c < 0x20 || c == ':' ||
-        kCharactersWindowsRefuses.find(static_cast<char>(c)) != std::string_view::npos) {
-      where.Fail("a character Windows refuses in a path: \"" + path + "\"");
-    }
+  if (!platform::WindowsPath::IsDriveRooted(path)) {
+    where.Fail("not an absolute Windows path (\"C:\\...\"): \"" + path + "\"");
+  }
+  if (std::any_of(path.begin() + 2, path.end(), platform::WindowsPath::IsRefusedInName)) {
+    where.Fail("a character Windows refuses in a path: \"" + path + "\"");
   }
 }
 

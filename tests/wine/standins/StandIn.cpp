@@ -12,8 +12,8 @@
 
 #include <string>
 
-#include "platform/win32/SplitArgumentText.h"
 #include "platform/win32/WindowsHeaders.h"
+#include "platform/windows/SplitArgumentText.h"
 #include "tests/wine/ProcessList.h"
 
 namespace {

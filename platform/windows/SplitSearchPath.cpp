@@ -1,4 +1,4 @@
-#include "platform/win32/SplitSearchPath.h"
+#include "platform/windows/SplitSearchPath.h"
 
 #include <cstddef>
 

@@ -1,24 +1,29 @@
-#include "sim/WindowsPath.h"
+#include "platform/windows/WindowsPath.h"
 
 #include <algorithm>
-#include <cctype>
+#include <array>
 #include <sstream>
 #include <vector>
 
-namespace sim {
+#include "common/TextCase.h"
+
+namespace platform {
 namespace {
 
-bool StartsWithDrive(const std::string& path) {
-  return path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
-}
-
-bool IsDriveAbsolute(const std::string& path) {
-  return StartsWithDrive(path) && path.size() >= 3 && path[2] == '\\';
-}
+constexpr std::array<std::string_view, 6> kDeviceNames = {"CON", "PRN",    "AUX",
+                                                          "NUL", "CONIN$", "CONOUT$"};
 
 bool SameDrive(const std::string& a, const std::string& b) {
-  return std::tolower(static_cast<unsigned char>(a[0])) ==
-         std::tolower(static_cast<unsigned char>(b[0]));
+  return common::UpperAscii(a[0]) == common::UpperAscii(b[0]);
+}
+
+// Windows reserves these names in every folder and with any extension.
+bool IsDeviceName(const std::string& component) {
+  std::string base = common::UpperAscii(component.substr(0, component.find('.')));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  if (std::find(kDeviceNames.begin(), kDeviceNames.end(), base) != kDeviceNames.end()) return true;
+  const bool numbered = base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT"));
+  return numbered && base[3] >= '1' && base[3] <= '9';
 }
 
 // Adds the components of `rest` to `parts`, resolving "." and "..".
@@ -45,18 +50,18 @@ std::optional<std::string> WindowsPath::Full(const std::string& path,
 
   std::string drive;
   std::vector<std::string> parts;
-  if (IsDriveAbsolute(text)) {
+  if (IsDriveRooted(text)) {
     drive = text.substr(0, 2);
     Append(text.substr(2), parts);
   } else {
     std::string current = currentDirectory;
     std::replace(current.begin(), current.end(), '/', '\\');
-    if (!IsDriveAbsolute(current)) return std::nullopt;
+    if (!IsDriveRooted(current)) return std::nullopt;
     std::vector<std::string> currentParts;
     Append(current.substr(2), currentParts);
     if (StartsWithDrive(text)) {
-      // Windows keeps a current directory per drive; the simulated computer keeps one, so
-      // another drive's relative path starts at that drive's root.
+      // Windows keeps a current directory per drive; this reads one, so another drive's
+      // relative path starts at that drive's root.
       drive = text.substr(0, 2);
       if (SameDrive(drive, current)) parts = currentParts;
       Append(text.substr(2), parts);
@@ -75,4 +80,13 @@ std::optional<std::string> WindowsPath::Full(const std::string& path,
   return full;
 }
 
-}  // namespace sim
+std::optional<std::string> WindowsPath::StoredName(std::string component) {
+  while (!component.empty() && (component.back() == '.' || component.back() == ' ')) {
+    component.pop_back();
+  }
+  if (std::any_of(component.begin(), component.end(), IsRefusedInName)) return std::nullopt;
+  if (component.empty() || IsDeviceName(component)) return std::nullopt;
+  return component;
+}
+
+}  // namespace platform

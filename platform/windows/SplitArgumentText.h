@@ -8,4 +8,8 @@ namespace platform {
 // space after it, skipped the way the C runtime skips it for WinMain.
 std::string SplitArgumentText(const std::string& commandLine);
 
+// White space to the C runtime: every control character too. Bytes compare unsigned, so that
+// text in the code page's upper half is never white space.
+inline bool IsCommandLineSpace(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
 }  // namespace platform

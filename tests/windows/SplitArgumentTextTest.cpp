@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/win32/SplitArgumentText.h"
+#include "platform/windows/SplitArgumentText.h"
 
 namespace platform {
 namespace {

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "sim/WindowsPath.h"
+#include "platform/windows/WindowsPath.h"
 
-namespace sim {
+namespace platform {
 namespace {
 
 struct PathCase {
@@ -53,5 +53,75 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"DriveRelativeWithoutAFullCurrentDirectory", "C:a.txt", "", std::nullopt}),
     [](const ::testing::TestParamInfo<PathCase>& param_info) { return param_info.param.name; });
 
+TEST(WindowsPathRuleTest, ADriveRootIsALetterAColonAndABackslash) {
+  const struct {
+    const char* path;
+    bool drive;
+    bool rooted;
+  } cases[] = {{"C:\\", true, true},    {"c:\\a", true, true},  {"Z:\\", true, true},
+               {"C:", true, false},     {"C:a", true, false},   {"C:/a", true, false},
+               {"C", false, false},     {"", false, false},     {"\\\\s\\a", false, false},
+               {"1:\\", false, false},  {"@:\\", false, false}, {"[:\\", false, false},
+               {"`:\\", false, false},  {"{:\\", false, false}, {"\xC1:\\", false, false},
+               {"CC:\\", false, false}, {":\\", false, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(WindowsPath::StartsWithDrive(c.path), c.drive) << c.path;
+    EXPECT_EQ(WindowsPath::IsDriveRooted(c.path), c.rooted) << c.path;
+  }
+}
+
+TEST(WindowsPathRuleTest, NamesRefuseControlCharactersAndSevenOthers) {
+  std::string refused;
+  for (int c = 0; c < 256; ++c) {
+    if (WindowsPath::IsRefusedInName(static_cast<char>(c))) refused += static_cast<char>(c);
+  }
+  std::string expected;
+  for (char c = 0; c < 0x20; ++c) expected += c;
+  expected += "\"*:<>?|";
+  EXPECT_EQ(refused, expected);
+}
+
+TEST(WindowsPathRuleTest, AComponentIsStoredAsWindowsStoresItsName) {
+  const struct {
+    std::string component;
+    std::optional<std::string> stored;
+  } cases[] = {
+      {"a.txt", "a.txt"},
+      {"a b", "a b"},
+      {" a", " a"},
+      {"a.", "a"},
+      {"a. . ", "a"},
+      {"...", std::nullopt},
+      {"", std::nullopt},
+      {" ", std::nullopt},
+      {"a<b", std::nullopt},
+      {"a:b", std::nullopt},
+      {std::string("a\x1F"), std::nullopt},
+      {std::string("a\0b", 3), std::nullopt},
+      {"\x7F\xE9", "\x7F\xE9"},
+      // Devices, whatever the case, extension or blanks before it.
+      {"CON", std::nullopt},
+      {"con.txt", std::nullopt},
+      {"Nul .tar.gz", std::nullopt},
+      {"CONIN$", std::nullopt},
+      {"AUX.", std::nullopt},
+      {"CONX", "CONX"},
+      {"CO", "CO"},
+      {"XCON", "XCON"},
+      {"COM1", std::nullopt},
+      {"lpt9.log", std::nullopt},
+      {"COM0", "COM0"},
+      {"COM10", "COM10"},
+      {"LPT", "LPT"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WindowsPath::StoredName(c.component), c.stored) << c.component;
+    // A stored name is stored as it is.
+    if (c.stored) {
+      EXPECT_EQ(WindowsPath::StoredName(*c.stored), c.stored) << c.component;
+    }
+  }
+}
+
 }  // namespace
-}  // namespace sim
+}  // namespace platform

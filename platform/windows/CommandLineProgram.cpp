@@ -1,14 +1,13 @@
-#include "platform/win32/CommandLineProgram.h"
+#include "platform/windows/CommandLineProgram.h"
 
 #include <cstddef>
 #include <utility>
 #include <vector>
 
+#include "platform/windows/SplitArgumentText.h"
+
 namespace platform {
 namespace {
-
-// White space as the command line's other reader, SplitArgumentText, takes it.
-bool IsSpace(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 std::string WithExtension(std::string name) {
   const size_t slash = name.find_last_of("\\/");
@@ -18,7 +17,7 @@ std::string WithExtension(std::string name) {
 }
 
 std::string SkipSpace(const std::string& text, size_t from) {
-  while (from < text.size() && IsSpace(text[from])) ++from;
+  while (from < text.size() && IsCommandLineSpace(text[from])) ++from;
   return text.substr(from);
 }
 
@@ -36,8 +35,8 @@ std::optional<CommandLineProgram> CommandLineProgram::Find(const std::string& co
                       close == std::string::npos ? commandLine.size() : close + 1);
   } else {
     for (size_t at = 1; at <= commandLine.size(); ++at) {
-      const bool wordEnds = at == commandLine.size() || IsSpace(commandLine[at]);
-      if (wordEnds && !IsSpace(commandLine[at - 1])) ends.emplace_back(at, at);
+      const bool wordEnds = at == commandLine.size() || IsCommandLineSpace(commandLine[at]);
+      if (wordEnds && !IsCommandLineSpace(commandLine[at - 1])) ends.emplace_back(at, at);
     }
   }
   for (const auto& [end, rest] : ends) {

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "platform/win32/CommandLineProgram.h"
+#include "platform/windows/CommandLineProgram.h"
 
 namespace platform {
 namespace {
