@@ -28,8 +28,9 @@ set(SUITE_MINGW_STATIC_LINK "-static -static-libgcc -static-libstdc++")
 # checked against the size of their buffers where the compiler knows it (MinGW's headers do so in
 # optimised code only); the checks' runtime, libssp, is linked statically like the rest. ASLR,
 # with the relocation table it needs, and data never executable; on x64 ASLR over the whole
-# address space. x86 images say they have no SEH handlers, which holds (MinGW registers none, and
-# emits no SafeSEH table): Windows then runs none from them, not even one an overflow planted.
+# address space. x86 images say they have no SEH handlers: MinGW emits no SafeSEH table, so
+# without the flag Windows would take any address in them that an overflow wrote on the stack
+# for a handler.
 # package/check-image.sh asserts each of these on every packaged program.
 set(SUITE_MINGW_HARDENING_COMPILE "-fstack-protector-strong -D_FORTIFY_SOURCE=2")
 set(SUITE_MINGW_HARDENING_LINK "-fstack-protector-strong -Wl,--dynamicbase,--nxcompat")

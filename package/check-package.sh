@@ -3,10 +3,10 @@
 # Builds the deployment zip BASE.zip and the symbols zip BASE-symbols.zip, and fails unless
 # BASE.zip holds exactly ENTRIES (comma-separated), the technician's layout among them, every
 # program in it is stripped, under 1 MB, versioned, of ARCH, with its manifest, and signed as
-# SIGNATURE says (a check-image.sh check: unsigned, the default, signed or signed=CA), and
-# BASE-symbols.zip holds the debug information each of PROGRAMS links to. Every program is
-# hardened (ASLR, NX, a stack protector; on x86 no SEH handlers), and packaging an unsigned build
-# says so on its last line, a signed one nowhere.
+# SIGNATURE says (a check-image.sh check: unsigned, the default, signed, signed=CA or
+# timestamped=CA:TSA), and BASE-symbols.zip holds the debug information each of PROGRAMS links
+# to. Every program is hardened (ASLR, NX, a stack protector; on x86 no SEH handlers), and
+# packaging an unsigned build says so on its last line, a signed one nowhere.
 set -euo pipefail
 build_dir="$1" base="$2" entries="$3" programs="$4" triplet="$5" arch="$6" version="$7"
 signature="${8:-unsigned}"
