@@ -23,6 +23,24 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Link libgcc, libstdc++ and winpthread into every image, so an .exe or .dll needs no MinGW DLL
 # next to it (on a real machine as under Wine).
 set(SUITE_MINGW_STATIC_LINK "-static -static-libgcc -static-libstdc++")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "${SUITE_MINGW_STATIC_LINK}")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "${SUITE_MINGW_STATIC_LINK}")
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "${SUITE_MINGW_STATIC_LINK}")
+
+# Hardened images, every one of them. A stack protector, and string, memory and printf calls
+# checked against the size of their buffers where the compiler knows it (MinGW's headers do so in
+# optimised code only); the checks' runtime, libssp, is linked statically like the rest. ASLR,
+# with the relocation table it needs, and data never executable; on x64 ASLR over the whole
+# address space. x86 images say they have no SEH handlers: MinGW emits no SafeSEH table, so
+# without the flag Windows would take any address in them that an overflow wrote on the stack
+# for a handler.
+# package/check-image.sh asserts each of these on every packaged program.
+set(SUITE_MINGW_HARDENING_COMPILE "-fstack-protector-strong -D_FORTIFY_SOURCE=2")
+set(SUITE_MINGW_HARDENING_LINK "-fstack-protector-strong -Wl,--dynamicbase,--nxcompat")
+if(SUITE_ARCH STREQUAL "x64")
+  string(APPEND SUITE_MINGW_HARDENING_LINK " -Wl,--high-entropy-va")
+else()
+  string(APPEND SUITE_MINGW_HARDENING_LINK " -Wl,--no-seh")
+endif()
+set(CMAKE_C_FLAGS_INIT "${SUITE_MINGW_HARDENING_COMPILE}")
+set(CMAKE_CXX_FLAGS_INIT "${SUITE_MINGW_HARDENING_COMPILE}")
+foreach(kind EXE SHARED MODULE)
+  set(CMAKE_${kind}_LINKER_FLAGS_INIT "${SUITE_MINGW_STATIC_LINK} ${SUITE_MINGW_HARDENING_LINK}")
+endforeach()

@@ -14,6 +14,15 @@
 #   unsigned             no Authenticode signature
 #   signed[=CA]          an Authenticode signature; with CA (PEM), one osslsigncode verifies
 #                        against that certificate
+#   timestamped=CA:TSA   an Authenticode signature that osslsigncode verifies against the
+#                        certificate CA, with an RFC 3161 timestamp it verifies against TSA's
+#   aslr                 relocatable (DYNAMIC_BASE, a relocation table), on x64 with high entropy
+#   nx                   data never executable (NX_COMPAT)
+#   no-seh               x86 only: no SEH handlers (NO_SEH), so Windows runs none from it
+#   stack-protector=SYM  a stack protector linked in; SYM is the image's unstripped build or its
+#                        .debug file, whose symbols say so (the image's are stripped)
+#   fortified=SYM        fortified string and memory calls linked in: __chk_fail and a __*_chk
+#                        function among SYM's symbols (only where the code makes such a call)
 #   manifest=LEVEL:DPI   one application manifest, resource 1, asking for execution LEVEL and
 #                        DPI awareness DPI: per-monitor (PerMonitorV2, PerMonitor and true/pm) or
 #                        unaware (no DPI entry)
@@ -50,6 +59,26 @@ def_names() {
     sed -n 's/^\([A-Za-z_][A-Za-z0-9_]*\)\(@[0-9]*\)\{0,1\}$/\1/p'
 }
 def_dll() { sed -n 's/^LIBRARY \([^ ]*\).*/\1/p' "$1"; }
+# The optional header's DllCharacteristics, a number.
+dll_characteristics() {
+  local value
+  value="$(awk '$1 == "DllCharacteristics" { print $2 }' <<<"$headers")"
+  [[ "$value" =~ ^[0-9a-fA-F]+$ ]] || fail "shows no DllCharacteristics"
+  echo $((16#$value))
+}
+# The size of the data directory NAME, a number.
+directory_size() {
+  local size
+  size="$(awk -v name="$1" '$1 == "Entry" && index($0, name) { print $4 }' <<<"$headers")"
+  [[ "$size" =~ ^[0-9a-fA-F]+$ ]] || fail "shows no $1"
+  echo $((16#$size))
+}
+# The symbols FILE defines, without the leading underscore x86 gives C names.
+defined_symbols() {
+  [[ -f "$1" ]] || fail "its symbols file $1 is missing"
+  "$objdump" -t "$1" | sed -n 's/^\[ *[0-9]*\](sec *[1-9][0-9]*).* \([^ ]*\)$/\1/p' |
+    if [[ "$arch" == x86 ]]; then sed 's/^_//'; else cat; fi
+}
 
 for check in "$@"; do
   case "$check" in
@@ -121,6 +150,46 @@ for check in "$@"; do
             fail "signature does not verify against ${check#signed=}"
         fi
       fi
+      ;;
+    timestamped=*)
+      wanted="${check#timestamped=}"
+      # Its exit status says nothing of the timestamp: a failed or missing one still passes.
+      report="$(osslsigncode verify -CAfile "${wanted%%:*}" -TSA-CAfile "${wanted#*:}" \
+        -in "$image" 2>&1)" || fail "signature does not verify against ${wanted%%:*}"
+      grep -qx 'Signature verification: ok' <<<"$report" || fail "signature does not verify"
+      if grep -qx 'Timestamp is not available' <<<"$report"; then fail "has no timestamp"; fi
+      grep -qx 'Timestamp Server Signature verification: ok' <<<"$report" ||
+        fail "timestamp does not verify against ${wanted#*:}"
+      ;;
+    aslr)
+      flags="$(dll_characteristics)"
+      ((flags & 0x40)) || fail "is not relocatable (no DYNAMIC_BASE): no ASLR"
+      relocations="$(directory_size 'Base Relocation Directory')"
+      ((relocations > 0)) || fail "has no relocation table: Windows cannot move it"
+      if [[ "$arch" == x64 ]]; then
+        ((flags & 0x20)) || fail "lacks HIGH_ENTROPY_VA: ASLR within 4 GB only"
+      fi
+      ;;
+    nx)
+      flags="$(dll_characteristics)"
+      ((flags & 0x100)) || fail "lacks NX_COMPAT: its data may be executed"
+      ;;
+    no-seh)
+      [[ "$arch" == x86 ]] || fail "no-seh is an x86 image's flag"
+      flags="$(dll_characteristics)"
+      ((flags & 0x400)) || fail "lacks NO_SEH"
+      ;;
+    stack-protector=*)
+      symbols="$(defined_symbols "${check#stack-protector=}")"
+      for name in __stack_chk_fail __stack_chk_guard; do
+        grep -qx "$name" <<<"$symbols" || fail "has no stack protector: $name is not linked in"
+      done
+      ;;
+    fortified=*)
+      symbols="$(defined_symbols "${check#fortified=}")"
+      grep -Eqx '__[a-z]+_chk' <<<"$symbols" || fail "has no fortified calls: no __*_chk linked in"
+      grep -qx __chk_fail <<<"$symbols" ||
+        fail "has no fortified calls: __chk_fail is not linked in"
       ;;
     manifest=*)
       wanted="${check#manifest=}"

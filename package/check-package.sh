@@ -3,8 +3,10 @@
 # Builds the deployment zip BASE.zip and the symbols zip BASE-symbols.zip, and fails unless
 # BASE.zip holds exactly ENTRIES (comma-separated), the technician's layout among them, every
 # program in it is stripped, under 1 MB, versioned, of ARCH, with its manifest, and signed as
-# SIGNATURE says (a check-image.sh check: unsigned, the default, signed or signed=CA), and
-# BASE-symbols.zip holds the debug information each of PROGRAMS links to.
+# SIGNATURE says (a check-image.sh check: unsigned, the default, signed, signed=CA or
+# timestamped=CA:TSA), and BASE-symbols.zip holds the debug information each of PROGRAMS links
+# to. Every program is hardened (ASLR, NX, a stack protector; on x86 no SEH handlers), and
+# packaging an unsigned build says so on its last line, a signed one nowhere.
 set -euo pipefail
 build_dir="$1" base="$2" entries="$3" programs="$4" triplet="$5" arch="$6" version="$7"
 signature="${8:-unsigned}"
@@ -16,7 +18,14 @@ fail() {
 }
 
 rm -f "$base.zip" "$base-symbols.zip"
-(cd "$build_dir" && cpack --config CPackConfig.cmake >/dev/null)
+packaged="$(cd "$build_dir" && cpack --config CPackConfig.cmake)"
+if [[ "$signature" == unsigned ]]; then
+  [[ "$(tail -n 1 <<<"$packaged")" == *-unsigned* ]] ||
+    fail "packaging an unsigned build does not say so last: $(tail -n 1 <<<"$packaged")"
+  grep -q 'NOT SIGNED' <<<"$packaged" || fail "packaging an unsigned build gives no notice"
+elif grep -Eq 'unsigned|NOT SIGNED' <<<"$packaged"; then
+  fail "packaging a signed build calls it unsigned: $(grep -E 'unsigned|NOT SIGNED' <<<"$packaged")"
+fi
 
 listed="$(unzip -Z1 "$base.zip" | grep -v '/$' | sort)"
 expected="$(tr ',' '\n' <<<"$entries" | sort)"
@@ -53,8 +62,11 @@ while read -r entry; do
     RigCapture.exe) subsystem=console manifest=asInvoker:per-monitor ;;
     *) fail "no manifest known for $name" ;;
   esac
+  hardening=(aslr nx "stack-protector=$work/symbols/$name.debug")
+  if [[ "$arch" == x86 ]]; then hardening+=(no-seh); fi
   "$here/check-image.sh" "$triplet" "$arch" "$work/deploy/$entry" "$subsystem" stripped \
-    under=1048576 "version=$name:$version" "$driver" "manifest=$manifest" "$signature"
+    under=1048576 "version=$name:$version" "$driver" "manifest=$manifest" "$signature" \
+    "${hardening[@]}"
 done <<<"$listed"
 
 symbols="$(unzip -Z1 "$base-symbols.zip" | sort)"

@@ -26,8 +26,9 @@ packages=(
   zip unzip file util-linux coreutils
   # the native tests as 32-bit code: a static i686 Linux build run under user-mode emulation
   g++-i686-linux-gnu qemu-user
-  # the packages' checks: manifests read with wrestool, signing with a throwaway certificate
-  icoutils osslsigncode openssl
+  # the packages' checks: manifests read with wrestool, signing with a throwaway certificate,
+  # timestamps from a throwaway authority that python3 serves on the loopback address
+  icoutils osslsigncode openssl python3
 )
 
 missing=()
@@ -61,7 +62,7 @@ export DEBIAN_FRONTEND=noninteractive
 # The Windows tests rely on the -posix compilers being where the toolchain file looks.
 for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres i686-w64-mingw32-g++-posix \
   i686-w64-mingw32-windres wine Xvfb Xorg xrandr i686-linux-gnu-g++ qemu-i386 wrestool \
-  osslsigncode; do
+  osslsigncode python3; do
   if ! command -v "$tool" >/dev/null; then
     echo "setup: $tool is still missing after the install" >&2
     exit 1
