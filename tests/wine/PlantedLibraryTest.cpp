@@ -72,64 +72,22 @@ std::vector<std::string> Records(const std::string& record, const std::string& i
   return found;
 }
 
-// LibrarySearchProbe.exe, beside which and in whose current directory libraries are planted.
+// LibrarySearchProbe.exe, with libraries planted beside it or in its current directory.
 class LibrarySearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = TempFolder() + "library-search";
-    program_ = root_ + "\\Program";
-    current_ = root_ + "\\Current";
-    for (const std::string& folder : {root_, program_, current_}) {
+    const std::string root = TempFolder() + "library-search";
+    program_ = root + "\\Program";
+    current_ = root + "\\Current";
+    for (const std::string& folder : {root, program_, current_}) {
       CreateDirectoryA(folder.c_str(), nullptr);
     }
     ASSERT_NO_FATAL_FAILURE(KestrumStage::Copy(LIBRARY_SEARCH_PROBE, program_ + "\\Probe.exe"));
-    for (const std::string& folder : {program_, current_}) {
-      for (const std::string& name : PlantedNames()) {
-        DeleteFileA(common::JoinPath(folder, name).c_str());
-      }
-    }
   }
 
-  // How many of the planted names the probe loaded.
-  std::optional<DWORD> Probe(bool limited) {
-    std::string commandLine = "\"" + program_ + "\\Probe.exe\"";
-    if (limited) commandLine += " limited";
-    for (const std::string& name : PlantedNames()) commandLine += " " + name;
-    return RunToEnd(commandLine, current_);
-  }
+  void TearDown() override { RemovePlanted(); }
 
-  std::string root_;
-  std::string program_;
-  std::string current_;
-};
-
-// Windows' own order: the program's folder first, the system folder before the current
-// directory. So a system library's name is searched beside the program, and any other name in
-// the current directory too, unless the search is limited to the system folder.
-TEST_F(LibrarySearchTest, OnlyTheSystemFolderIsSearchedOnceLimited) {
-  struct Case {
-    const char* planted;
-    bool limited;
-    size_t besideTheProgram;
-    size_t inTheCurrentDirectory;
-  };
-  const size_t all = PlantedNames().size();
-  for (const Case& c : {Case{"beside the program", false, all, 0},
-                        Case{"in the current directory", false, 0, kDriverLibraries.size()},
-                        Case{"in both", true, 0, 0}}) {
-    SCOPED_TRACE(std::string(c.planted) + (c.limited ? ", limited" : ", not limited"));
-    const std::string where = c.planted;
-    if (where != "in the current directory") ASSERT_NO_FATAL_FAILURE(Plant(program_));
-    if (where != "beside the program") ASSERT_NO_FATAL_FAILURE(Plant(current_));
-
-    const std::optional<DWORD> loaded = Probe(c.limited);
-    EXPECT_EQ(Marks(program_).size(), c.besideTheProgram)
-        << ::testing::PrintToString(Marks(program_));
-    EXPECT_EQ(Marks(current_).size(), c.inTheCurrentDirectory)
-        << ::testing::PrintToString(Marks(current_));
-    // The system's own libraries still load from the system folder.
-    const size_t systemLoaded = kSystemLibraries.size();
-    EXPECT_EQ(loaded, c.limited ? systemLoaded : (where == "in the current directory" ? all : all));
+  void RemovePlanted() const {
     for (const std::string& folder : {program_, current_}) {
       for (const std::string& name : PlantedNames()) {
         DeleteFileA(common::JoinPath(folder, name).c_str());
@@ -137,17 +95,63 @@ TEST_F(LibrarySearchTest, OnlyTheSystemFolderIsSearchedOnceLimited) {
       }
     }
   }
+
+  // How many of the planted names the probe loaded.
+  std::optional<DWORD> Probe(bool limited) const {
+    std::string commandLine = "\"" + program_ + "\\Probe.exe\"";
+    if (limited) commandLine += " limited";
+    for (const std::string& name : PlantedNames()) commandLine += " " + name;
+    return RunToEnd(commandLine, current_);
+  }
+
+  std::string program_;
+  std::string current_;
+};
+
+// Windows looks in the program's folder first, and in the current directory after the system
+// folder: the names planted are found there by a program that does not limit the search (the
+// system libraries' beside the program, the others in the current directory as well), and by
+// none that does, while the system libraries still load from the system folder.
+TEST_F(LibrarySearchTest, OnceLimitedOnlyTheSystemFolderIsSearched) {
+  struct Case {
+    bool besideTheProgram;
+    bool inTheCurrentDirectory;
+    bool limited;
+    size_t marksBesideTheProgram;
+    size_t marksInTheCurrentDirectory;
+    DWORD loaded;
+  };
+  constexpr size_t kAll = kDriverLibraries.size() + kSystemLibraries.size();
+  constexpr DWORD kSystem = kSystemLibraries.size();
+  for (const Case& c : {
+           Case{true, false, false, kAll, 0, kAll},
+           Case{false, true, false, 0, kDriverLibraries.size(), kAll},
+           Case{true, true, true, 0, 0, kSystem},
+           Case{false, false, true, 0, 0, kSystem},
+       }) {
+    SCOPED_TRACE(::testing::Message() << "beside " << c.besideTheProgram << ", current "
+                                      << c.inTheCurrentDirectory << ", limited " << c.limited);
+    if (c.besideTheProgram) ASSERT_NO_FATAL_FAILURE(Plant(program_));
+    if (c.inTheCurrentDirectory) ASSERT_NO_FATAL_FAILURE(Plant(current_));
+
+    EXPECT_EQ(Probe(c.limited), std::optional<DWORD>(c.loaded));
+    EXPECT_EQ(Marks(program_).size(), c.marksBesideTheProgram)
+        << ::testing::PrintToString(Marks(program_));
+    EXPECT_EQ(Marks(current_).size(), c.marksInTheCurrentDirectory)
+        << ::testing::PrintToString(Marks(current_));
+    RemovePlanted();
+  }
 }
 
 // Where the medium lies: a folder, or the root of a drive.
 enum class Medium { kFolder, kDriveRoot };
+// What runs from the medium.
+enum class Run { kInstall, kRemoval, kPelmar };
 
 struct RunCase {
   const char* name;
   Medium medium;
-  const char* program;  // on the medium
-  const char* arguments;
-  bool loads;  // Pelmar's load runs, from the medium or started by Kestrum
+  Run run;
 };
 
 class PlantedLibraryTest : public ::testing::TestWithParam<RunCase>, protected KestrumStage {
@@ -198,41 +202,44 @@ class PlantedLibraryTest : public ::testing::TestWithParam<RunCase>, protected K
 };
 
 TEST_P(PlantedLibraryTest, NoPlantedLibraryIsLoadedAndTheWorkIsDone) {
-  const RunCase& run = GetParam();
-  const std::string program = common::JoinPath(medium_, run.program);
-  EXPECT_EQ(RunToEnd("\"" + program + "\" " + run.arguments, elsewhere_), 0u);
+  const Run run = GetParam().run;
+  const std::string command = run == Run::kPelmar
+                                  ? "\"" + common::JoinPath(medium_, "Pelmar.exe") + "\""
+                                  : "\"" + common::JoinPath(medium_, "Kestrum.exe") + "\" " +
+                                        (run == Run::kInstall ? "/s" : "/u");
+  EXPECT_EQ(RunToEnd(command, elsewhere_), 0u) << command;
 
   EXPECT_EQ(Marks(setup_), std::vector<std::string>{}) << "planted on the medium";
   EXPECT_EQ(Marks(elsewhere_), std::vector<std::string>{}) << "planted in the current directory";
 
-  if (run.loads) {
+  if (run == Run::kRemoval) {
+    EXPECT_FALSE(Exists(kMarker)) << "no load";
+  } else {
     EXPECT_EQ(FileSize(kMarker), std::optional<ULONGLONG>(0)) << "Pelmar's load ran";
     const std::optional<sim::DriverSetup> driver = state_->Load();
     ASSERT_TRUE(driver && driver->screens.size() == 1);
     EXPECT_EQ(driver->screens[0].beep.Frequency, kConfiguredFrequency)
         << "the load reached the driver";
-  } else {
-    EXPECT_FALSE(Exists(kMarker)) << "no load";
   }
-  if (std::string(run.program) == "Kestrum.exe") {
-    // Kestrum's own folder is the medium's, a drive's root with its backslash: the driver's setup
-    // on the medium started from there.
-    const std::vector<std::string> setups = Records(record_, "Halvo.exe");
-    ASSERT_EQ(setups.size(), 1u);
-    EXPECT_TRUE(setups[0].starts_with(Lower(common::JoinPath(medium_, "Halvo.exe")) + "|"))
-        << setups[0];
+  if (run != Run::kPelmar) {
+    // Kestrum's folder is the medium's, a drive's root with its backslash: the driver's setup
+    // beside it started from there, in the medium's folder to install and in the driver's to
+    // remove.
+    const std::string folder = run == Run::kInstall ? medium_ : std::string(kDriverFolder);
+    EXPECT_EQ(Records(record_, "Halvo.exe"),
+              std::vector<std::string>{Lower(common::JoinPath(medium_, "Halvo.exe") + "|" + folder +
+                                             "|" + (run == Run::kInstall ? "/s" : "/u"))});
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FromTheMedium, PlantedLibraryTest,
-    ::testing::Values(
-        RunCase{"InstallFromAFolder", Medium::kFolder, "Kestrum.exe", "/s", true},
-        RunCase{"RemovalFromAFolder", Medium::kFolder, "Kestrum.exe", "/u", false},
-        RunCase{"PelmarFromAFolder", Medium::kFolder, "Pelmar.exe", "", true},
-        RunCase{"InstallFromADriveRoot", Medium::kDriveRoot, "Kestrum.exe", "/s", true},
-        RunCase{"RemovalFromADriveRoot", Medium::kDriveRoot, "Kestrum.exe", "/u", false},
-        RunCase{"PelmarFromADriveRoot", Medium::kDriveRoot, "Pelmar.exe", "", true}),
+    ::testing::Values(RunCase{"InstallFromAFolder", Medium::kFolder, Run::kInstall},
+                      RunCase{"RemovalFromAFolder", Medium::kFolder, Run::kRemoval},
+                      RunCase{"PelmarFromAFolder", Medium::kFolder, Run::kPelmar},
+                      RunCase{"InstallFromADriveRoot", Medium::kDriveRoot, Run::kInstall},
+                      RunCase{"RemovalFromADriveRoot", Medium::kDriveRoot, Run::kRemoval},
+                      RunCase{"PelmarFromADriveRoot", Medium::kDriveRoot, Run::kPelmar}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
