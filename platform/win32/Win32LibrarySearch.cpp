@@ -1,6 +1,8 @@
 #include "platform/win32/Win32LibrarySearch.h"
 
-#include "platform/win32/WindowsHeaders.h"
+#include <string>
+
+#include "common/PathBuffer.h"
 
 namespace platform {
 
@@ -17,6 +19,19 @@ bool LimitLibrarySearch() {
   }
   SetDllDirectoryA("");
   return false;
+}
+
+HMODULE LoadSystemLibrary(const char* name) {
+  if (HMODULE library = LoadLibraryExA(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+    return library;
+  }
+  // A Windows 7 without the update that brought the flag refuses it: the full path then.
+  if (GetLastError() != ERROR_INVALID_PARAMETER) return nullptr;
+  std::string path(MAX_PATH, '\0');
+  const UINT length = GetSystemDirectoryA(path.data(), static_cast<UINT>(path.size()));
+  if (length == 0 || length >= path.size()) return nullptr;
+  path.resize(length);
+  return LoadLibraryExA(common::JoinPath(path, name).c_str(), nullptr, 0);
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/win32/WindowsHeaders.h"
+
 namespace platform {
 
 // Limits where Windows looks for a library named without a folder, for the rest of the process,
@@ -8,5 +10,11 @@ namespace platform {
 // anything can load a library. True when the search is System32 only; false on a Windows too old
 // to say so, where only the current directory is taken out of the search.
 bool LimitLibrarySearch();
+
+// A library of Windows' own, `name` taken from the system folder only, and the libraries it needs
+// from there too; null when it cannot be loaded. The caller frees it. The programs import only
+// libraries that Windows always takes from its system folder and load any other this way, since
+// an imported library is looked for before the search can be limited.
+HMODULE LoadSystemLibrary(const char* name);
 
 }  // namespace platform

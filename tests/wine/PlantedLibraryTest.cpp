@@ -131,8 +131,12 @@ TEST_F(LibrarySearchTest, OnceLimitedOnlyTheSystemFolderIsSearched) {
        }) {
     SCOPED_TRACE(::testing::Message() << "beside " << c.besideTheProgram << ", current "
                                       << c.inTheCurrentDirectory << ", limited " << c.limited);
-    if (c.besideTheProgram) ASSERT_NO_FATAL_FAILURE(Plant(program_));
-    if (c.inTheCurrentDirectory) ASSERT_NO_FATAL_FAILURE(Plant(current_));
+    if (c.besideTheProgram) {
+      ASSERT_NO_FATAL_FAILURE(Plant(program_));
+    }
+    if (c.inTheCurrentDirectory) {
+      ASSERT_NO_FATAL_FAILURE(Plant(current_));
+    }
 
     EXPECT_EQ(Probe(c.limited), std::optional<DWORD>(c.loaded));
     EXPECT_EQ(Marks(program_).size(), c.marksBesideTheProgram)
@@ -146,12 +150,12 @@ TEST_F(LibrarySearchTest, OnceLimitedOnlyTheSystemFolderIsSearched) {
 // Where the medium lies: a folder, or the root of a drive.
 enum class Medium { kFolder, kDriveRoot };
 // What runs from the medium.
-enum class Run { kInstall, kRemoval, kPelmar };
+enum class Action { kInstall, kRemoval, kPelmar };
 
 struct RunCase {
   const char* name;
   Medium medium;
-  Run run;
+  Action action;
 };
 
 class PlantedLibraryTest : public ::testing::TestWithParam<RunCase>, protected KestrumStage {
@@ -202,17 +206,17 @@ class PlantedLibraryTest : public ::testing::TestWithParam<RunCase>, protected K
 };
 
 TEST_P(PlantedLibraryTest, NoPlantedLibraryIsLoadedAndTheWorkIsDone) {
-  const Run run = GetParam().run;
-  const std::string command = run == Run::kPelmar
+  const Action action = GetParam().action;
+  const std::string command = action == Action::kPelmar
                                   ? "\"" + common::JoinPath(medium_, "Pelmar.exe") + "\""
                                   : "\"" + common::JoinPath(medium_, "Kestrum.exe") + "\" " +
-                                        (run == Run::kInstall ? "/s" : "/u");
+                                        (action == Action::kInstall ? "/s" : "/u");
   EXPECT_EQ(RunToEnd(command, elsewhere_), 0u) << command;
 
   EXPECT_EQ(Marks(setup_), std::vector<std::string>{}) << "planted on the medium";
   EXPECT_EQ(Marks(elsewhere_), std::vector<std::string>{}) << "planted in the current directory";
 
-  if (run == Run::kRemoval) {
+  if (action == Action::kRemoval) {
     EXPECT_FALSE(Exists(kMarker)) << "no load";
   } else {
     EXPECT_EQ(FileSize(kMarker), std::optional<ULONGLONG>(0)) << "Pelmar's load ran";
@@ -221,26 +225,26 @@ TEST_P(PlantedLibraryTest, NoPlantedLibraryIsLoadedAndTheWorkIsDone) {
     EXPECT_EQ(driver->screens[0].beep.Frequency, kConfiguredFrequency)
         << "the load reached the driver";
   }
-  if (run != Run::kPelmar) {
+  if (action != Action::kPelmar) {
     // Kestrum's folder is the medium's, a drive's root with its backslash: the driver's setup
     // beside it started from there, in the medium's folder to install and in the driver's to
     // remove.
-    const std::string folder = run == Run::kInstall ? medium_ : std::string(kDriverFolder);
-    EXPECT_EQ(Records(record_, "Halvo.exe"),
-              std::vector<std::string>{Lower(common::JoinPath(medium_, "Halvo.exe") + "|" + folder +
-                                             "|" + (run == Run::kInstall ? "/s" : "/u"))});
+    const std::string folder = action == Action::kInstall ? medium_ : std::string(kDriverFolder);
+    const std::string started = Lower(common::JoinPath(medium_, "Halvo.exe") + "|" + folder + "|" +
+                                      (action == Action::kInstall ? "/s" : "/u"));
+    EXPECT_EQ(Records(record_, "Halvo.exe"), std::vector<std::string>{started});
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FromTheMedium, PlantedLibraryTest,
-    ::testing::Values(RunCase{"InstallFromAFolder", Medium::kFolder, Run::kInstall},
-                      RunCase{"RemovalFromAFolder", Medium::kFolder, Run::kRemoval},
-                      RunCase{"PelmarFromAFolder", Medium::kFolder, Run::kPelmar},
-                      RunCase{"InstallFromADriveRoot", Medium::kDriveRoot, Run::kInstall},
-                      RunCase{"RemovalFromADriveRoot", Medium::kDriveRoot, Run::kRemoval},
-                      RunCase{"PelmarFromADriveRoot", Medium::kDriveRoot, Run::kPelmar}),
-    [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(RunCase{"InstallFromAFolder", Medium::kFolder, Action::kInstall},
+                      RunCase{"RemovalFromAFolder", Medium::kFolder, Action::kRemoval},
+                      RunCase{"PelmarFromAFolder", Medium::kFolder, Action::kPelmar},
+                      RunCase{"InstallFromADriveRoot", Medium::kDriveRoot, Action::kInstall},
+                      RunCase{"RemovalFromADriveRoot", Medium::kDriveRoot, Action::kRemoval},
+                      RunCase{"PelmarFromADriveRoot", Medium::kDriveRoot, Action::kPelmar}),
+    [](const ::testing::TestParamInfo<RunCase>& run) { return std::string(run.param.name); });
 
 }  // namespace
 }  // namespace wine_tests
