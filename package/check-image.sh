@@ -107,7 +107,7 @@ for check in "$@"; do
       wanted="${check#imports-allowed=}"
       list="${wanted%%:*}" extra=""
       [[ "$wanted" == *:* ]] && extra="${wanted#*:}"
-      [[ -f "$list" ]] || fail "no list of allowed imports $list"
+      [[ -r "$list" ]] || fail "no list of allowed imports $list"
       allowed="$({ sed 's/#.*//' "$list" && tr ',' '\n' <<<"$extra"; } | tr -d ' \t\r' |
         tr '[:upper:]' '[:lower:]' | grep . || true)"
       outside="$(tr '[:upper:]' '[:lower:]' <<<"$dlls" | grep -vxF -e "${allowed:-/}" || true)"

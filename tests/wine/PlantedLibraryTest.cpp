@@ -34,7 +34,6 @@ constexpr std::array<const char*, 1> kSystemLibraries = {"shcore.dll"};
 constexpr char kConfiguration[] = "Frequency=1234\r\n";
 constexpr int32_t kConfiguredFrequency = 1234;
 constexpr int32_t kFrequencyBefore = 800;
-constexpr char kDrive[] = "E:";
 
 std::vector<std::string> PlantedNames() {
   std::vector<std::string> names(kDriverLibraries.begin(), kDriverLibraries.end());
@@ -147,6 +146,58 @@ TEST_F(LibrarySearchTest, OnceLimitedOnlyTheSystemFolderIsSearched) {
   }
 }
 
+// The drive that shows a folder as a stick's root. Wine's drives are links in its prefix, made
+// here by the host's own ln and rm, which Wine starts like programs of its own (with no handle to
+// wait on: the drive is watched instead).
+class StickDrive {
+ public:
+  static constexpr char kRoot[] = "E:\\";
+
+  ~StickDrive() {
+    if (!link_.empty()) Change("/bin/rm -f \"" + link_ + "\"", false);
+  }
+
+  // True once the drive shows the folder's `probe` file.
+  bool Show(const std::string& folder, const std::string& probe) {
+    using UnixFileName = char*(CDECL*)(const WCHAR*);
+    auto unixFileName = reinterpret_cast<UnixFileName>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    const std::wstring wide(folder.begin(), folder.end());
+    char* target = unixFileName != nullptr ? unixFileName(wide.c_str()) : nullptr;
+    char prefix[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableA("WINEPREFIX", prefix, MAX_PATH);
+    if (target == nullptr || length == 0 || length >= MAX_PATH) return false;
+    link_ = std::string(prefix) + "/dosdevices/e:";
+    probe_ = std::string(kRoot) + probe;
+    const std::string command = "/bin/ln -sfn \"" + std::string(target) + "\" \"" + link_ + "\"";
+    HeapFree(GetProcessHeap(), 0, target);
+    return Change(command, true);
+  }
+
+ private:
+  static constexpr DWORD kPollMs = 20;
+
+  bool Change(std::string command, bool shown) const {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &started)) {
+      return false;
+    }
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+    for (DWORD waited = 0; waited < kRunTimeoutMs; waited += kPollMs) {
+      if (Exists(probe_) == shown) return true;
+      Sleep(kPollMs);
+    }
+    return false;
+  }
+
+  std::string link_;
+  std::string probe_;
+};
+
 // Where the medium lies: a folder, or the root of a drive.
 enum class Medium { kFolder, kDriveRoot };
 // What runs from the medium.
@@ -176,17 +227,14 @@ class PlantedLibraryTest : public ::testing::TestWithParam<RunCase>, protected K
     ASSERT_NO_FATAL_FAILURE(Plant(elsewhere_));
     medium_ = setup_;
     if (GetParam().medium == Medium::kDriveRoot) {
-      ASSERT_TRUE(DefineDosDeviceA(0, kDrive, setup_.c_str())) << GetLastError();
-      drive_mapped_ = true;
-      medium_ = std::string(kDrive) + "\\";
-      ASSERT_TRUE(Exists(medium_ + "Kestrum.exe")) << "the drive shows the medium";
+      ASSERT_TRUE(stick_.Show(setup_, "Kestrum.exe")) << "the drive shows the medium";
+      medium_ = StickDrive::kRoot;
     }
   }
 
   void TearDown() override {
     KillAll("Pelmar.exe");
     KillAll("Kestrum.exe");
-    if (drive_mapped_) DefineDosDeviceA(DDD_REMOVE_DEFINITION, kDrive, nullptr);
     Tidy();
     for (const char* name : {"HalvoPubIf.dll", "HalvoIntf.dll", "TOUCHCFG.TXT"}) {
       DeleteFileA(DriverFile(name).c_str());
@@ -201,7 +249,7 @@ class PlantedLibraryTest : public ::testing::TestWithParam<RunCase>, protected K
   }
 
   std::string medium_;
-  bool drive_mapped_ = false;
+  StickDrive stick_;
   std::optional<driver::StateFile> state_;
 };
 
