@@ -10,6 +10,9 @@
 #   driver=DEF...        imports every name of each .def (its DLL named in its LIBRARY line),
 #                        undecorated, from that DLL
 #   no-driver            imports nothing from the touch driver's DLLs
+#   imports-allowed=LIST[:DLL,...]
+#                        imports from no DLL but those LIST names (a file: one a line, any case,
+#                        '#' starts a comment) and those after the colon
 #   exports=DEF          exports every name of DEF undecorated
 #   unsigned             no Authenticode signature
 #   signed[=CA]          an Authenticode signature; with CA (PEM), one osslsigncode verifies
@@ -128,6 +131,17 @@ for check in "$@"; do
       ;;
     no-driver)
       if grep -qi '^halvo' <<<"$dlls"; then fail "imports the touch driver"; fi
+      ;;
+    imports-allowed=*)
+      wanted="${check#imports-allowed=}"
+      list="${wanted%%:*}" extra=""
+      [[ "$wanted" == *:* ]] && extra="${wanted#*:}"
+      [[ -r "$list" ]] || fail "no list of allowed imports $list"
+      allowed="$({ sed 's/#.*//' "$list" && tr ',' '\n' <<<"$extra"; } | tr -d ' \t\r' |
+        tr '[:upper:]' '[:lower:]' | grep . || true)"
+      outside="$(tr '[:upper:]' '[:lower:]' <<<"$dlls" | grep -vxF -e "${allowed:-/}" || true)"
+      [[ -z "$outside" ]] ||
+        fail "imports from libraries outside $(basename "$list"): $(tr '\n' ' ' <<<"$outside")"
       ;;
     exports=*)
       def="${check#exports=}"

@@ -2,11 +2,12 @@
 # check-package.sh BUILD_DIR BASE ENTRIES PROGRAMS TRIPLET ARCH VERSION [SIGNATURE]
 # Builds the deployment zip BASE.zip and the symbols zip BASE-symbols.zip, and fails unless
 # BASE.zip holds exactly ENTRIES (comma-separated), the technician's layout among them, every
-# program in it is stripped, under 1 MB, versioned, of ARCH, with its manifest, and signed as
-# SIGNATURE says (a check-image.sh check: unsigned, the default, signed, signed=CA or
-# timestamped=CA:TSA), and BASE-symbols.zip holds the debug information each of PROGRAMS links
-# to. Every program is hardened (ASLR, NX, a stack protector; on x86 no SEH handlers), and
-# packaging an unsigned build says so on its last line, a signed one nowhere.
+# program in it is stripped, under 1 MB, versioned, of ARCH, with its manifest, importing from no
+# library but the system's of allowed-imports.txt, and signed as SIGNATURE says (a check-image.sh
+# check: unsigned, the default, signed, signed=CA or timestamped=CA:TSA), and BASE-symbols.zip
+# holds the debug information each of PROGRAMS links to. Every program is hardened (ASLR, NX, a
+# stack protector; on x86 no SEH handlers), and packaging an unsigned build says so on its last
+# line, a signed one nowhere.
 set -euo pipefail
 build_dir="$1" base="$2" entries="$3" programs="$4" triplet="$5" arch="$6" version="$7"
 signature="${8:-unsigned}"
@@ -52,9 +53,12 @@ grep -q "(${arch})" "$work/deploy/README.txt" || fail "README.txt is not the $ar
 while read -r entry; do
   [[ "$entry" == *.exe ]] || continue
   name="$(basename "$entry")"
-  subsystem=gui driver=no-driver
+  subsystem=gui driver=no-driver imports="imports-allowed=$here/allowed-imports.txt"
   case "$name" in
-    Pelmar.exe) driver="driver=$defs" manifest=asInvoker:per-monitor ;;
+    Pelmar.exe)
+      driver="driver=$defs" manifest=asInvoker:per-monitor
+      imports+=":HalvoPubIf.dll,HalvoIntf.dll"
+      ;;
     Kestrum.exe) manifest=requireAdministrator:per-monitor ;;
     Video.exe) manifest=asInvoker:unaware ;;
     # The support tool runs from a command prompt, sees the displays as Pelmar does, and loads
@@ -65,7 +69,7 @@ while read -r entry; do
   hardening=(aslr nx "stack-protector=$work/symbols/$name.debug")
   if [[ "$arch" == x86 ]]; then hardening+=(no-seh); fi
   "$here/check-image.sh" "$triplet" "$arch" "$work/deploy/$entry" "$subsystem" stripped \
-    under=1048576 "version=$name:$version" "$driver" "manifest=$manifest" "$signature" \
+    under=1048576 "version=$name:$version" "$driver" "manifest=$manifest" "$imports" "$signature" \
     "${hardening[@]}"
 done <<<"$listed"
 

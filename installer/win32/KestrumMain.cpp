@@ -1,6 +1,7 @@
 // Kestrum's Windows entry: a program of the graphical subsystem that opens no window.
 
 #include "installer/InstallerApp.h"
+#include "platform/win32/Win32LibrarySearch.h"
 #include "platform/win32/Win32Processes.h"
 #include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32Shell.h"
@@ -9,6 +10,7 @@
 
 int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int /*show*/) {
+  platform::LimitLibrarySearch();
   platform::Win32Shell shell;
   platform::Win32Registry registry;
   platform::Win32Processes processes;

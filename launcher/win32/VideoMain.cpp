@@ -1,12 +1,14 @@
 // video's Windows entry: a program of the graphical subsystem that opens no window.
 
 #include "launcher/Launcher.h"
+#include "platform/win32/Win32LibrarySearch.h"
 #include "platform/win32/Win32Processes.h"
 #include "platform/win32/Win32Shell.h"
 #include "platform/win32/WindowsHeaders.h"
 
 int WINAPI WinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, LPSTR /*commandLine*/,
                    int /*show*/) {
+  platform::LimitLibrarySearch();
   platform::Win32Shell shell;
   platform::Win32Processes processes;
   return launcher::Launcher(shell, processes).Run();

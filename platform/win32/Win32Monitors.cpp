@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/win32/Win32LibrarySearch.h"
 #include "platform/win32/WindowsHeaders.h"
 
 namespace platform {
@@ -51,7 +52,7 @@ bool Win32Monitors::QueryCurrentMode(const std::string& deviceName, DisplayMode&
 std::optional<uint32_t> Win32Monitors::EffectiveDpi(MonitorHandle monitor) {
   using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
   constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
-  HMODULE shcore = LoadLibraryExA("shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  HMODULE shcore = LoadSystemLibrary("shcore.dll");
   if (shcore == nullptr) return std::nullopt;
   std::optional<uint32_t> dpi;
   if (auto get = reinterpret_cast<GetDpiForMonitorFunction>(

@@ -2,19 +2,29 @@
 
 #include <cstring>
 
+#include "platform/win32/Win32LibrarySearch.h"
 #include "platform/win32/WindowsHeaders.h"
 #include "platform/windows/SplitArgumentText.h"
 #include "platform/windows/SplitSearchPath.h"
 
 namespace platform {
 
+// The shell's library is loaded from the system folder, not imported: the libraries it needs are
+// not all ones that Windows always takes from there, and a program's imports are looked for
+// beside it before it can limit the search.
 std::optional<std::string> Win32Shell::ProgramFilesFolder() {
+  using GetFolderPathFunction = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR);
+  HMODULE shell = LoadSystemLibrary("shell32.dll");
+  if (shell == nullptr) return std::nullopt;
+  auto getFolderPath = reinterpret_cast<GetFolderPathFunction>(
+      reinterpret_cast<void*>(GetProcAddress(shell, "SHGetFolderPathA")));
   // The shell writes at most MAX_PATH characters, terminator included.
   std::string folder(MAX_PATH, '\0');
-  if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PROGRAM_FILES, nullptr, SHGFP_TYPE_CURRENT,
-                              folder.data()))) {
-    return std::nullopt;
-  }
+  const bool found =
+      getFolderPath != nullptr && SUCCEEDED(getFolderPath(nullptr, CSIDL_PROGRAM_FILES, nullptr,
+                                                          SHGFP_TYPE_CURRENT, folder.data()));
+  FreeLibrary(shell);
+  if (!found) return std::nullopt;
   folder.resize(std::strlen(folder.c_str()));
   return folder;
 }

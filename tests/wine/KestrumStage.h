@@ -57,9 +57,12 @@ class KestrumStage {
     }
   }
 
+ public:
   static void Copy(const std::string& hostFrom, const std::string& to) {
     ASSERT_TRUE(CopyFileA(WindowsPath(hostFrom).c_str(), to.c_str(), FALSE)) << to;
   }
+
+ protected:
   static std::string Detector() { return std::string(kDriverFolder) + "\\Quorix.exe"; }
 
   std::optional<DWORD> RunKestrum(const std::string& arguments) {

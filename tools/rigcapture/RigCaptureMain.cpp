@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/SystemFolders.h"
+#include "platform/win32/Win32LibrarySearch.h"
 #include "platform/win32/Win32LoadedTouchDriver.h"
 #include "platform/win32/Win32Ports.h"
 #include "tools/rigcapture/RigCapture.h"
@@ -70,6 +71,7 @@ bool WriteNew(const std::string& path, const std::string& text, std::string& why
 }  // namespace
 
 int main() {
+  platform::LimitLibrarySearch();
   platform::Win32LoadedTouchDriver driver;
   platform::Win32Ports platform(driver, platform::Win32Processes::OpenRights::kQueryOnly);
 
