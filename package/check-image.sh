@@ -7,9 +7,9 @@
 #   under=BYTES          smaller than BYTES
 #   version=NAME:VER     a version resource with OriginalFilename NAME and FileVersion and
 #                        ProductVersion VER
-#   driver=DEF...        imports every name of each .def (its DLL named in its LIBRARY line),
-#                        undecorated, from that DLL
 #   no-driver            imports nothing from the touch driver's DLLs
+#   resolves=DEF...      holds every name of each .def undecorated, and its DLL's name (its
+#                        LIBRARY line), as text: what it loads and resolves at run time
 #   exports=DEF          exports every name of DEF undecorated
 #   unsigned             no Authenticode signature
 #   signed[=CA]          an Authenticode signature; with CA (PEM), one osslsigncode verifies
@@ -85,20 +85,19 @@ for check in "$@"; do
         grep -qx "$key" <<<"$texts" || fail "version resource lacks $key"
       done
       ;;
-    driver=*)
-      for def in ${check#driver=}; do
-        dll="$(def_dll "$def")"
-        [[ -n "$dll" ]] || fail "$def names no LIBRARY"
-        for name in $(def_names "$def"); do
-          grep -qx "$dll|$name" <<<"$imports" || fail "does not import $name from $dll"
-        done
-      done
-      if grep -E '^Halvo[A-Za-z]*\.dll\|' <<<"$imports" | grep -q '@'; then
-        fail "imports decorated driver names: $(grep '@' <<<"$imports" | tr '\n' ' ')"
-      fi
-      ;;
     no-driver)
       if grep -qi '^halvo' <<<"$dlls"; then fail "imports the touch driver"; fi
+      ;;
+    resolves=*)
+      texts="$("${triplet}-strings" -a "$image")"
+      for def in ${check#resolves=}; do
+        dll="$(def_dll "$def")"
+        [[ -n "$dll" ]] || fail "$def names no LIBRARY"
+        grep -qx "$dll" <<<"$texts" || fail "does not name $dll"
+        for name in $(def_names "$def"); do
+          grep -qx "$name" <<<"$texts" || fail "does not hold the name $name to resolve"
+        done
+      done
       ;;
     exports=*)
       def="${check#exports=}"
