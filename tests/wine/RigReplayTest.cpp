@@ -291,7 +291,9 @@ class RigReplayTest : public ::testing::Test {
     Json seen = Json::array();
     for (const Json& event : result["events"]) {
       if (event["what"] != "exit") seen.push_back(event["what"]);
-      if (event["what"] == "message_box") EXPECT_EQ(event["caption"], kNoScreensCaption);
+      if (event["what"] == "message_box") {
+        EXPECT_EQ(event["caption"], kNoScreensCaption);
+      }
     }
     EXPECT_EQ(seen, Json::array({"message_box"}));
     EXPECT_EQ(result["exit_code"], 0);
