@@ -7,12 +7,13 @@
 #   under=BYTES          smaller than BYTES
 #   version=NAME:VER     a version resource with OriginalFilename NAME and FileVersion and
 #                        ProductVersion VER
-#   driver=DEF...        imports every name of each .def (its DLL named in its LIBRARY line),
-#                        undecorated, from that DLL
 #   no-driver            imports nothing from the touch driver's DLLs
 #   imports-allowed=LIST[:DLL,...]
 #                        imports from no DLL but those LIST names (a file: one a line, any case,
 #                        '#' starts a comment) and those after the colon
+#   resolves=DEF...      holds every name of each .def undecorated as text: the operations it
+#                        resolves at run time (a DLL's name is short enough for the compiler to
+#                        write it as instructions, not text)
 #   exports=DEF          exports every name of DEF undecorated
 #   unsigned             no Authenticode signature
 #   signed[=CA]          an Authenticode signature; with CA (PEM), one osslsigncode verifies
@@ -61,7 +62,6 @@ def_names() {
   sed -n '/^EXPORTS/,$p' "$1" | tail -n +2 |
     sed -n 's/^\([A-Za-z_][A-Za-z0-9_]*\)\(@[0-9]*\)\{0,1\}$/\1/p'
 }
-def_dll() { sed -n 's/^LIBRARY \([^ ]*\).*/\1/p' "$1"; }
 # The optional header's DllCharacteristics, a number.
 dll_characteristics() {
   local value
@@ -117,18 +117,6 @@ for check in "$@"; do
         grep -qx "$key" <<<"$texts" || fail "version resource lacks $key"
       done
       ;;
-    driver=*)
-      for def in ${check#driver=}; do
-        dll="$(def_dll "$def")"
-        [[ -n "$dll" ]] || fail "$def names no LIBRARY"
-        for name in $(def_names "$def"); do
-          grep -qx "$dll|$name" <<<"$imports" || fail "does not import $name from $dll"
-        done
-      done
-      if grep -E '^Halvo[A-Za-z]*\.dll\|' <<<"$imports" | grep -q '@'; then
-        fail "imports decorated driver names: $(grep '@' <<<"$imports" | tr '\n' ' ')"
-      fi
-      ;;
     no-driver)
       if grep -qi '^halvo' <<<"$dlls"; then fail "imports the touch driver"; fi
       ;;
@@ -142,6 +130,13 @@ for check in "$@"; do
       outside="$(tr '[:upper:]' '[:lower:]' <<<"$dlls" | grep -vxF -e "${allowed:-/}" || true)"
       [[ -z "$outside" ]] ||
         fail "imports from libraries outside $(basename "$list"): $(tr '\n' ' ' <<<"$outside")"
+    resolves=*)
+      texts="$("${triplet}-strings" -a "$image")"
+      for def in ${check#resolves=}; do
+        for name in $(def_names "$def"); do
+          grep -qx "$name" <<<"$texts" || fail "does not hold the name $name to resolve"
+        done
+      done
       ;;
     exports=*)
       def="${check#exports=}"

@@ -53,24 +53,22 @@ grep -q "(${arch})" "$work/deploy/README.txt" || fail "README.txt is not the $ar
 while read -r entry; do
   [[ "$entry" == *.exe ]] || continue
   name="$(basename "$entry")"
-  subsystem=gui driver=no-driver imports="imports-allowed=$here/allowed-imports.txt"
+  subsystem=gui driver=(no-driver) imports="imports-allowed=$here/allowed-imports.txt"
   case "$name" in
-    Pelmar.exe)
-      driver="driver=$defs" manifest=asInvoker:per-monitor
-      imports+=":HalvoPubIf.dll,HalvoIntf.dll"
-      ;;
+    # Both load the driver at run time, by full path: no library planted beside them is taken
+    # for it, and they start where the driver is missing.
+    Pelmar.exe) driver+=("resolves=$defs") manifest=asInvoker:per-monitor ;;
     Kestrum.exe) manifest=requireAdministrator:per-monitor ;;
     Video.exe) manifest=asInvoker:unaware ;;
-    # The support tool runs from a command prompt, sees the displays as Pelmar does, and loads
-    # the driver at run time so that it starts where the driver is missing.
-    RigCapture.exe) subsystem=console manifest=asInvoker:per-monitor ;;
+    # The support tool runs from a command prompt and sees the displays as Pelmar does.
+    RigCapture.exe) subsystem=console driver+=("resolves=$defs") manifest=asInvoker:per-monitor ;;
     *) fail "no manifest known for $name" ;;
   esac
   hardening=(aslr nx "stack-protector=$work/symbols/$name.debug")
   if [[ "$arch" == x86 ]]; then hardening+=(no-seh); fi
   "$here/check-image.sh" "$triplet" "$arch" "$work/deploy/$entry" "$subsystem" stripped \
-    under=1048576 "version=$name:$version" "$driver" "manifest=$manifest" "$imports" "$signature" \
-    "${hardening[@]}"
+    under=1048576 "version=$name:$version" "${driver[@]}" "manifest=$manifest" "$imports" \
+    "$signature" "${hardening[@]}"
 done <<<"$listed"
 
 symbols="$(unzip -Z1 "$base-symbols.zip" | sort)"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace platform {
@@ -42,6 +43,20 @@ inline constexpr std::array<std::string_view, 16> kAll = {kGetScreenInfo,
                                                           kGetDiagnosticsData,
                                                           kSendTouchsetCommand,
                                                           kGetTouchsetResponse};
+
+// The position of `operation` in kAll; kAll.size() for a name that is none of them.
+constexpr size_t IndexOf(std::string_view operation) {
+  size_t i = 0;
+  while (i < kAll.size() && kAll[i] != operation) ++i;
+  return i;
+}
+
+// True for the operations that change a screen's settings; the others only read.
+constexpr bool ChangesSettings(std::string_view operation) {
+  return operation == kSetTouchBoundary || operation == kSetBeep || operation == kSetDragDelay ||
+         operation == kSetMouseMode || operation == kSetRightClickOnHold ||
+         operation == kSetCalibrationData;
+}
 
 inline constexpr const char* kPubIfLibrary = "HalvoPubIf.dll";
 inline constexpr const char* kIntfLibrary = "HalvoIntf.dll";

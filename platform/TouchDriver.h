@@ -11,6 +11,10 @@ namespace platform {
 
 class TouchDriver {
  public:
+  // What every operation returns while the driver's libraries are not loaded: missing, of the
+  // other architecture, or lacking an operation.
+  static constexpr int32_t kNotLoaded = -1;
+
   virtual ~TouchDriver() = default;
 
   // HalvoPubIf.dll

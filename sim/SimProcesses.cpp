@@ -57,8 +57,7 @@ SimProcesses::SimProcesses(Clock& clock, EventLog& events, SimFiles& disk, SimRe
       programFiles_(setup.program_files),
       windowsFolder_(setup.windows_folder),
       searchPath_(setup.search_path),
-      snapshotFails_(setup.snapshot_fails),
-      driverInstalled_(setup.driver.installed) {
+      snapshotFails_(setup.snapshot_fails) {
   for (const auto& [path, program] : setup.programs) programs_[Key(path)] = {path, program};
   for (const std::string& path : setup.processes) {
     // Whatever it is, it is under way and runs until it is terminated.
@@ -153,14 +152,10 @@ std::optional<platform::StartedProcess> SimProcesses::Start(
   // A file that is no program does not start; CreateProcessA also fails for a current directory
   // that does not exist.
   if (!known || (currentDirectory && !disk_.IsFolder(*currentDirectory))) {
-    StartFailed(commandLine, cwd, wait, std::nullopt);
+    StartFailed(commandLine, cwd, wait);
     return std::nullopt;
   }
   const ProgramSetup program = *known;
-  if (std::optional<std::string> missing = MissingLibrary(program.kind)) {
-    StartFailed(commandLine, cwd, wait, std::move(missing));
-    return std::nullopt;
-  }
   Process& process =
       Add(*path, program,
           program.IsSuiteProgram() ? Process::State::kPending : Process::State::kRunning);
@@ -181,21 +176,12 @@ std::optional<platform::StartedProcess> SimProcesses::Start(
   return handles;
 }
 
-std::optional<std::string> SimProcesses::MissingLibrary(Kind kind) const {
-  if (kind != Kind::kPelmar || driverInstalled_) return std::nullopt;
-  return std::string(
-      "The code execution cannot proceed because HalvoPubIf.dll was not found. Reinstalling the "
-      "program may fix this problem.");
-}
-
-void SimProcesses::StartFailed(const std::string& commandLine, const std::string& cwd, bool wait,
-                               std::optional<std::string> message) {
+void SimProcesses::StartFailed(const std::string& commandLine, const std::string& cwd, bool wait) {
   Event failed;
   failed.what = "start_failed";
   failed.command_line = commandLine;
   failed.cwd = cwd;
   failed.wait = wait;
-  failed.text = std::move(message);
   events_.Record(std::move(failed));
 }
 
@@ -257,10 +243,6 @@ int SimProcesses::RunMain(const std::string& modulePath, Kind kind) {
   ProgramSetup program;
   program.kind = kind;
   const std::string commandLine = "\"" + modulePath + "\" " + mainShell_->ArgumentText();
-  if (std::optional<std::string> missing = MissingLibrary(kind)) {
-    StartFailed(commandLine, disk_.CurrentDirectory(), false, std::move(missing));
-    return static_cast<int>(kDllNotFound);
-  }
   Process& main = Add(modulePath, program, Process::State::kPending);
   main.command_line = commandLine;
   main.cwd = disk_.CurrentDirectory();

@@ -37,9 +37,6 @@ class SimProcesses : public platform::Processes {
   // Runs one of the suite's programs to its end on `platform`; returns its exit code.
   using SuiteRunner = std::function<int(Kind, platform::Platform&)>;
 
-  // The exit status of a program whose imported DLL is missing (STATUS_DLL_NOT_FOUND).
-  static constexpr uint32_t kDllNotFound = 0xC0000135;
-
   static constexpr const char* kServiceKey =
       "SYSTEM\\CurrentControlSet\\Services\\HalvoTouchscreen";
 
@@ -97,10 +94,7 @@ class SimProcesses : public platform::Processes {
   Process* ByHandle(platform::ProcessHandle handle);
   void Execute(Process& process);
   void Execute(Process& process, platform::Shell& shell);
-  // The system's message when `kind` imports a library the computer lacks; nothing when not.
-  std::optional<std::string> MissingLibrary(Kind kind) const;
-  void StartFailed(const std::string& commandLine, const std::string& cwd, bool wait,
-                   std::optional<std::string> message);
+  void StartFailed(const std::string& commandLine, const std::string& cwd, bool wait);
   void RunSetup(Process& process);
   void End(Process& process, uint32_t exitCode);
   void RunPending();
@@ -113,7 +107,6 @@ class SimProcesses : public platform::Processes {
   std::string windowsFolder_;
   std::vector<std::string> searchPath_;
   bool snapshotFails_;
-  bool driverInstalled_;
   std::map<std::string, std::pair<std::string, ProgramSetup>> programs_;  // by upper path
   platform::Platform* base_ = nullptr;
   SimShell* mainShell_ = nullptr;

@@ -1,9 +1,6 @@
 #include "platform/win32/Win32LoadedTouchDriver.h"
 
-#include <string_view>
-
 #include "common/PathBuffer.h"
-#include "platform/DriverOperation.h"
 
 namespace platform {
 
@@ -31,23 +28,22 @@ void Win32LoadedTouchDriver::Unload() {
   if (pubif_ != nullptr) FreeLibrary(pubif_);
   if (intf_ != nullptr) FreeLibrary(intf_);
   pubif_ = intf_ = nullptr;
-  ops_ = {};
+  bound_ = {};
   loaded_ = false;
 }
 
 HMODULE Win32LoadedTouchDriver::LoadFile(const std::string& path) {
-  // The altered search path finds what the library itself imports next to it, not next to us.
-  HMODULE library = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  // What the library itself imports comes from its own folder or System32, never from the
+  // program's folder or the current directory.
+  HMODULE library = LoadLibraryExA(path.c_str(), nullptr,
+                                   LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+  // A Windows 7 without the update that brought these flags refuses them; the altered search
+  // path still looks in the library's folder first.
+  if (library == nullptr && GetLastError() == ERROR_INVALID_PARAMETER) {
+    library = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  }
   if (library == nullptr) description_ = LoadFailure(path, GetLastError());
   return library;
-}
-
-template <typename Function>
-bool Win32LoadedTouchDriver::Resolve(HMODULE library, const std::string& file, const char* name,
-                                     Function& function) {
-  function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-  if (function == nullptr) description_ = file + " does not export " + name;
-  return function != nullptr;
 }
 
 bool Win32LoadedTouchDriver::Load(const std::vector<std::string>& folders) {
@@ -69,99 +65,102 @@ bool Win32LoadedTouchDriver::Load(const std::vector<std::string>& folders) {
   if (pubif_ == nullptr) return false;
   if (!FileExists(intf)) {
     description_ = intf + " does not exist";
+    Unload();
     return false;
   }
   intf_ = LoadFile(intf);
-  if (intf_ == nullptr) return false;
-  // Pelmar imports every operation, so a library lacking any one, a set too, is a driver Pelmar
-  // does not start with: no capture may present it as installed.
+  if (intf_ == nullptr) {
+    Unload();
+    return false;
+  }
+  // Pelmar needs every operation, so a library lacking any one, a set too, is a driver Pelmar
+  // finds no screens with: no capture may present it as installed.
   for (const std::string_view name : op::kAll) {
     const bool fromIntf = op::LibraryOf(name) == op::kIntfLibrary;
     const std::string operation(name);
-    if (GetProcAddress(fromIntf ? intf_ : pubif_, operation.c_str()) == nullptr) {
+    void* const function =
+        reinterpret_cast<void*>(GetProcAddress(fromIntf ? intf_ : pubif_, operation.c_str()));
+    if (function == nullptr) {
       description_ = (fromIntf ? intf : pubif) + " does not export " + operation +
-                     ", which Pelmar imports: Pelmar would not start here";
+                     ", which Pelmar needs: Pelmar finds no touch screens here";
       Unload();
       return false;
     }
+    if (binding_ == Binding::kEvery || !op::ChangesSettings(name)) {
+      bound_[op::IndexOf(name)] = function;
+    }
   }
-  Operations& o = ops_;
-  loaded_ = Resolve(pubif_, pubif, op::kGetScreenInfo, o.getScreenInfo) &&
-            Resolve(pubif_, pubif, op::kGetTouchBoundary, o.getTouchBoundary) &&
-            Resolve(pubif_, pubif, op::kGetBeep, o.getBeep) &&
-            Resolve(pubif_, pubif, op::kGetDragDelay, o.getDragDelay) &&
-            Resolve(pubif_, pubif, op::kGetMouseMode, o.getMouseMode) &&
-            Resolve(pubif_, pubif, op::kGetRightClickOnHold, o.getRightClickOnHold) &&
-            Resolve(pubif_, pubif, op::kGetCalibrationData, o.getCalibrationData) &&
-            Resolve(intf_, intf, op::kGetDiagnosticsData, o.getDiagnosticsData) &&
-            Resolve(intf_, intf, op::kSendTouchsetCommand, o.sendTouchsetCommand) &&
-            Resolve(intf_, intf, op::kGetTouchsetResponse, o.getTouchsetResponse);
-  if (!loaded_) {
-    const std::string why = description_;
-    Unload();
-    description_ = why;
-    return false;
-  }
+  loaded_ = true;
   description_ = pubif + ", " + intf;
   return true;
 }
 
 int32_t Win32LoadedTouchDriver::GetScreenInfo(int32_t& count) {
-  return loaded_ ? ops_.getScreenInfo(nullptr, &count) : kNotLoaded;
+  return Call<decltype(&HalvoGetScreenInfo)>(op::kGetScreenInfo, nullptr, &count);
 }
 
 int32_t Win32LoadedTouchDriver::GetTouchBoundary(halvo::Boundary& block, int32_t screen) {
-  return loaded_ ? ops_.getTouchBoundary(&block, screen) : kNotLoaded;
+  return Call<decltype(&HalvoGetTouchBoundary)>(op::kGetTouchBoundary, &block, screen);
+}
+
+int32_t Win32LoadedTouchDriver::SetTouchBoundary(const halvo::Boundary& block, int32_t screen) {
+  return Call<decltype(&HalvoSetTouchBoundary)>(op::kSetTouchBoundary, &block, screen);
 }
 
 int32_t Win32LoadedTouchDriver::GetBeep(halvo::Beep& block, int32_t screen) {
-  return loaded_ ? ops_.getBeep(&block, screen) : kNotLoaded;
+  return Call<decltype(&HalvoGetBeep)>(op::kGetBeep, &block, screen);
+}
+
+int32_t Win32LoadedTouchDriver::SetBeep(const halvo::Beep& block, int32_t screen) {
+  return Call<decltype(&HalvoSetBeep)>(op::kSetBeep, &block, screen);
 }
 
 int32_t Win32LoadedTouchDriver::GetDragDelay(halvo::DragDelay& block, int32_t screen) {
-  return loaded_ ? ops_.getDragDelay(&block, screen) : kNotLoaded;
+  return Call<decltype(&HalvoGetDragDelay)>(op::kGetDragDelay, &block, screen);
+}
+
+int32_t Win32LoadedTouchDriver::SetDragDelay(const halvo::DragDelay& block, int32_t screen) {
+  return Call<decltype(&HalvoSetDragDelay)>(op::kSetDragDelay, &block, screen);
 }
 
 int32_t Win32LoadedTouchDriver::GetMouseMode(uint16_t& mode, int32_t screen) {
-  return loaded_ ? ops_.getMouseMode(&mode, screen) : kNotLoaded;
+  return Call<decltype(&HalvoGetMouseMode)>(op::kGetMouseMode, &mode, screen);
+}
+
+int32_t Win32LoadedTouchDriver::SetMouseMode(uint32_t mode, int32_t screen) {
+  return Call<decltype(&HalvoSetMouseMode)>(op::kSetMouseMode, mode, screen);
 }
 
 int32_t Win32LoadedTouchDriver::GetRightClickOnHold(halvo::RightClickOnHold& block,
                                                     int32_t screen) {
-  return loaded_ ? ops_.getRightClickOnHold(&block, screen) : kNotLoaded;
+  return Call<decltype(&HalvoGetRightClickOnHold)>(op::kGetRightClickOnHold, &block, screen);
+}
+
+int32_t Win32LoadedTouchDriver::SetRightClickOnHold(const halvo::RightClickOnHold& block,
+                                                    int32_t screen) {
+  return Call<decltype(&HalvoSetRightClickOnHold)>(op::kSetRightClickOnHold, &block, screen);
 }
 
 int32_t Win32LoadedTouchDriver::GetCalibrationData(halvo::Calibration& block, int32_t screen) {
-  return loaded_ ? ops_.getCalibrationData(&block, screen) : kNotLoaded;
+  return Call<decltype(&HalvoGetCalibrationData)>(op::kGetCalibrationData, &block, screen);
+}
+
+int32_t Win32LoadedTouchDriver::SetCalibrationData(const halvo::Calibration& block,
+                                                   int32_t screen) {
+  return Call<decltype(&HalvoSetCalibrationData)>(op::kSetCalibrationData, &block, screen);
 }
 
 int32_t Win32LoadedTouchDriver::GetDiagnosticsData(halvo::DiagnosticsBuffer& buffer,
                                                    int32_t screen) {
-  return loaded_ ? ops_.getDiagnosticsData(&buffer, screen) : kNotLoaded;
+  return Call<decltype(&HalvoIF_GetDiagnosticsData)>(op::kGetDiagnosticsData, &buffer, screen);
 }
 
 int32_t Win32LoadedTouchDriver::SendTouchsetCommand(halvo::TouchSetPacket& packet) {
-  return loaded_ ? ops_.sendTouchsetCommand(&packet) : kNotLoaded;
+  return Call<decltype(&HalvoIF_SendTouchsetCommand)>(op::kSendTouchsetCommand, &packet);
 }
 
 int32_t Win32LoadedTouchDriver::GetTouchsetResponse(halvo::TouchSetPacket& packet) {
-  return loaded_ ? ops_.getTouchsetResponse(&packet) : kNotLoaded;
-}
-
-// Never resolved, never made: a program that only reads has no set to make.
-int32_t Win32LoadedTouchDriver::SetTouchBoundary(const halvo::Boundary&, int32_t) {
-  return kNotLoaded;
-}
-int32_t Win32LoadedTouchDriver::SetBeep(const halvo::Beep&, int32_t) { return kNotLoaded; }
-int32_t Win32LoadedTouchDriver::SetDragDelay(const halvo::DragDelay&, int32_t) {
-  return kNotLoaded;
-}
-int32_t Win32LoadedTouchDriver::SetMouseMode(uint32_t, int32_t) { return kNotLoaded; }
-int32_t Win32LoadedTouchDriver::SetRightClickOnHold(const halvo::RightClickOnHold&, int32_t) {
-  return kNotLoaded;
-}
-int32_t Win32LoadedTouchDriver::SetCalibrationData(const halvo::Calibration&, int32_t) {
-  return kNotLoaded;
+  return Call<decltype(&HalvoIF_GetTouchsetResponse)>(op::kGetTouchsetResponse, &packet);
 }
 
 }  // namespace platform

@@ -1,25 +1,28 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/HalvoApi.h"
+#include "platform/DriverOperation.h"
 #include "platform/TouchDriver.h"
 #include "platform/win32/WindowsHeaders.h"
 
 namespace platform {
 
 // The touch driver's libraries loaded at run time by full path, never through the DLL search
-// path, for a program that must start and say what it found without them. Every operation
-// Pelmar imports must be exported for the driver to count as loaded; only the query operations
-// are bound, and a set is never made and fails.
+// path, so that a program starts and says what it found without them, and a library planted
+// beside the program is never taken for the driver. Every operation of the table must be
+// exported for the driver to count as loaded; a program that only reads binds the queries, and
+// its sets are never made and fail.
 class Win32LoadedTouchDriver : public TouchDriver {
  public:
-  // What every call returns while the libraries are not loaded.
-  static constexpr int32_t kNotLoaded = -1;
+  enum class Binding { kQueries, kEvery };
 
-  Win32LoadedTouchDriver() = default;
+  explicit Win32LoadedTouchDriver(Binding binding) : binding_(binding) {}
   ~Win32LoadedTouchDriver() override;
   Win32LoadedTouchDriver(const Win32LoadedTouchDriver&) = delete;
   Win32LoadedTouchDriver& operator=(const Win32LoadedTouchDriver&) = delete;
@@ -52,30 +55,22 @@ class Win32LoadedTouchDriver : public TouchDriver {
   int32_t GetTouchsetResponse(halvo::TouchSetPacket& packet) override;
 
  private:
-  // The query operations, as the libraries export them.
-  struct Operations {
-    decltype(&HalvoGetScreenInfo) getScreenInfo = nullptr;
-    decltype(&HalvoGetTouchBoundary) getTouchBoundary = nullptr;
-    decltype(&HalvoGetBeep) getBeep = nullptr;
-    decltype(&HalvoGetDragDelay) getDragDelay = nullptr;
-    decltype(&HalvoGetMouseMode) getMouseMode = nullptr;
-    decltype(&HalvoGetRightClickOnHold) getRightClickOnHold = nullptr;
-    decltype(&HalvoGetCalibrationData) getCalibrationData = nullptr;
-    decltype(&HalvoIF_GetDiagnosticsData) getDiagnosticsData = nullptr;
-    decltype(&HalvoIF_SendTouchsetCommand) sendTouchsetCommand = nullptr;
-    decltype(&HalvoIF_GetTouchsetResponse) getTouchsetResponse = nullptr;
-  };
-
   // The library at `path`, or null with the reason in description_.
   HMODULE LoadFile(const std::string& path);
-  // Resolves `name` from `library` into `function`; false, with the reason, when not exported.
-  template <typename Function>
-  bool Resolve(HMODULE library, const std::string& file, const char* name, Function& function);
   void Unload();
+  // Calls the function bound to `operation` as the library exports it; kNotLoaded when none is.
+  template <typename Function, typename... Arguments>
+  int32_t Call(std::string_view operation, Arguments... arguments) const {
+    void* const bound = bound_[driver_operation::IndexOf(operation)];
+    if (bound == nullptr) return kNotLoaded;
+    return reinterpret_cast<Function>(bound)(arguments...);
+  }
 
+  Binding binding_;
   HMODULE pubif_ = nullptr;
   HMODULE intf_ = nullptr;
-  Operations ops_;
+  // By the operation's place in the table.
+  std::array<void*, driver_operation::kAll.size()> bound_{};
   bool loaded_ = false;
   bool present_ = false;
   std::string description_;

@@ -13,7 +13,7 @@
 namespace platform {
 
 // The Win32 adapter of every port but the touch driver's, owned together, with the driver the
-// entry chose: imported by a program that cannot run without it, loaded by one that can.
+// entry loaded.
 class Win32Ports {
  public:
   explicit Win32Ports(TouchDriver& driver,

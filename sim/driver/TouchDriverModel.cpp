@@ -47,6 +47,10 @@ std::optional<int32_t> TouchDriverModel::Injected(const char* operation, int32_t
 }
 
 ScreenSetup* TouchDriverModel::Reach(const char* operation, int32_t screen, int32_t& status) {
+  if (!state_.installed) {
+    status = kNotLoaded;
+    return nullptr;
+  }
   if (const std::optional<int32_t> injected = Injected(operation, screen)) {
     status = *injected;
     return nullptr;
@@ -57,6 +61,8 @@ ScreenSetup* TouchDriverModel::Reach(const char* operation, int32_t screen, int3
 }
 
 int32_t TouchDriverModel::GetScreenInfo(int32_t& count) {
+  // Without its libraries there is no driver to ask: the query fails as the loading adapter's.
+  if (!state_.installed) return kNotLoaded;
   if (const std::optional<int32_t> injected =
           Injected(platform::driver_operation::kGetScreenInfo, -1)) {
     return *injected;

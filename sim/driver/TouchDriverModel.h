@@ -14,7 +14,7 @@ namespace sim {
 // The touch driver and its screens: settings blocks per screen, the diagnostics word and the
 // TouchSet responder. Gets fill the caller's block, sets take effect at once; a screen index the
 // driver does not know, or a call the setup's faults make fail, gives a non-zero status and
-// touches nothing.
+// touches nothing. A driver that is not installed fails every call with kNotLoaded.
 class TouchDriverModel : public platform::TouchDriver {
  public:
   static constexpr int32_t kOk = 0;

@@ -39,5 +39,31 @@ TEST(DriverOperationTest, EachOperationIsLookedForInTheLibraryThatExportsIt) {
   EXPECT_EQ(exported, all) << "every export is an operation of the table";
 }
 
+// A loaded driver finds each operation's function at the operation's place in the table; a name
+// that is none of them has no place.
+TEST(DriverOperationTest, EachOperationHasItsOwnPlaceAndOtherNamesNone) {
+  std::set<size_t> places;
+  for (size_t i = 0; i < driver_operation::kAll.size(); ++i) {
+    EXPECT_EQ(driver_operation::IndexOf(driver_operation::kAll[i]), i);
+    places.insert(driver_operation::IndexOf(driver_operation::kAll[i]));
+  }
+  EXPECT_EQ(places.size(), driver_operation::kAll.size());
+  for (const char* other : {"", "HalvoGetScreen", "HalvoGetScreenInfoX", "halvogetscreeninfo"}) {
+    EXPECT_EQ(driver_operation::IndexOf(other), driver_operation::kAll.size()) << other;
+  }
+}
+
+// What a program that only reads leaves unbound: the six sets, and every set is one of them.
+TEST(DriverOperationTest, TheSetsAreTheOperationsThatChangeSettings) {
+  std::set<std::string> changing;
+  for (const std::string_view name : driver_operation::kAll) {
+    if (driver_operation::ChangesSettings(name)) changing.insert(std::string(name));
+    EXPECT_EQ(driver_operation::ChangesSettings(name), name.starts_with("HalvoSet")) << name;
+  }
+  EXPECT_EQ(changing.size(), 6u);
+  EXPECT_FALSE(driver_operation::ChangesSettings(driver_operation::kSendTouchsetCommand))
+      << "the size query sends a command but changes no setting";
+}
+
 }  // namespace
 }  // namespace platform

@@ -328,5 +328,27 @@ TEST(TouchDriverModelNoScreens, ADriverWithoutScreensRefusesEveryScreen) {
   EXPECT_NE(model.GetBeep(beep, 0), 0);
 }
 
+// A driver that is not installed fails every call as the loading adapter does when the libraries
+// are missing, leaving the count, the blocks and the state alone; so does a driver holding screens
+// (a state file that says so) or faults, which never fire.
+TEST(TouchDriverModelNotInstalled, EveryCallFailsAsNotLoaded) {
+  for (const bool withScreens : {false, true}) {
+    SCOPED_TRACE(withScreens ? "with screens" : "without");
+    DriverSetup setup;
+    setup.installed = false;
+    if (withScreens) {
+      setup.screens = {Screen(0), Screen(100)};
+      setup.faults = {{"HalvoGetBeep", 0x77, {}, 1, {}}};
+    }
+    TouchDriverModel model(setup);
+    int32_t count = -5;
+    EXPECT_EQ(model.GetScreenInfo(count), platform::TouchDriver::kNotLoaded);
+    EXPECT_EQ(count, -5);
+    for (const int32_t screen : {0, 1, 2}) {
+      ExpectEveryOperationRefuses(model, screen, platform::TouchDriver::kNotLoaded);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sim

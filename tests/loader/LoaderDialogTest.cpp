@@ -105,11 +105,18 @@ TEST(LoaderDialogTest, WithoutAUsableProgramFilesFolderNothingOnTheCurrentDriveI
   }
 }
 
+// No screens, a failed count, and no driver at all (its libraries missing, of the other
+// architecture or lacking an operation): one message, the same end.
 TEST(LoaderDialogTest, NoScreensShowsTheMessageAndEnds) {
-  for (const int32_t screenInfoResult : {0, 1}) {
-    SCOPED_TRACE(screenInfoResult);
+  const struct {
+    int32_t screenInfoResult;
+    bool installed;
+  } cases[] = {{0, true}, {1, true}, {0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.screenInfoResult) + (c.installed ? "" : ", not installed"));
     PelmarRun run;
-    run.setup.driver.screen_info_result = screenInfoResult;
+    run.setup.driver.screen_info_result = c.screenInfoResult;
+    run.setup.driver.installed = c.installed;
     run.setup.files[kMarker] = "left by an earlier run";
 
     EXPECT_EQ(run.Run(), 0);

@@ -374,10 +374,14 @@ TEST(RigCaptureTest, ADriverThatCannotBeLoadedIsNotInstalledAndTheRestIsCaptured
   EXPECT_EQ(captured.problems,
             (std::vector<std::string>{"the touch driver cannot be loaded: " + why +
                                       "; it is recorded as not installed"}));
-  // The capture is a rig touchrig takes, and Pelmar does not start on it.
+  // The capture is a rig touchrig takes, and Pelmar finds no screens on it and ends with 0.
   const Json result = PelmarOn(captured.rig);
-  ASSERT_FALSE(result["events"].empty());
-  EXPECT_EQ(result["events"][0]["what"], "start_failed");
+  std::vector<std::string> seen;
+  for (const Json& event : result["events"]) {
+    seen.push_back(event["what"].get<std::string>() + " " + event.value("caption", ""));
+  }
+  EXPECT_EQ(seen, std::vector<std::string>{"message_box No Touch Screens Found!"});
+  EXPECT_EQ(result["exit_code"], 0);
   EXPECT_EQ(result["screens"], Json::array());
 }
 

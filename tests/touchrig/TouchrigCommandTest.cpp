@@ -349,15 +349,19 @@ TEST_F(TouchrigCommandTest, AStartThePlatformRefusesIsAnEventOfTheResult) {
   EXPECT_NE(out_.str().find("start_failed"), std::string::npos) << out_.str();
 }
 
-TEST_F(TouchrigCommandTest, PelmarDoesNotStartWhereTheDriverIsNotInstalled) {
-  // Pelmar run itself, and started by the video launcher; with the driver there, it starts.
+TEST_F(TouchrigCommandTest, WithoutTheDriverPelmarSaysItFoundNoScreensAndEndsWithZero) {
+  // Pelmar run itself, and started by the video launcher: without the driver its screen count
+  // fails as not loaded; a driver without screens counts none. Either way the one message.
   const struct {
     const char* program;
     const char* installed;
-    bool starts;
-  } cases[] = {{"pelmar", "false", false}, {"video", "false", false}, {"video", "true", true}};
+    const char* countLine;
+  } cases[] = {{"pelmar", "false", "driver HalvoGetScreenInfo -> -1\n"},
+               {"video", "false", "driver HalvoGetScreenInfo -> -1\n"},
+               {"video", "true", "driver HalvoGetScreenInfo\n"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.program) + ", installed " + c.installed);
+    out_.str("");
     const std::string file = WriteRig(std::string(R"({
       "driver": { "installed": )") + c.installed +
                                       R"( },
@@ -366,22 +370,21 @@ TEST_F(TouchrigCommandTest, PelmarDoesNotStartWhereTheDriverIsNotInstalled) {
     ASSERT_EQ(Run({c.program, file, "--result", ResultPath()}), TouchrigCommand::kRan)
         << err_.str();
     const nlohmann::json result = Result();
-    std::vector<nlohmann::json> failed;
+    std::vector<nlohmann::json> boxes;
     for (const nlohmann::json& event : result["events"]) {
-      if (event["what"] == "start_failed") failed.push_back(event);
+      EXPECT_NE(event["what"], "start_failed") << event.dump();
+      if (event["what"] == "message_box") boxes.push_back(event);
     }
-    if (c.starts) {
-      EXPECT_TRUE(failed.empty()) << result["events"].dump();
-      continue;
-    }
-    ASSERT_EQ(failed.size(), 1u) << result["events"].dump();
-    EXPECT_NE(failed[0]["command_line"].get<std::string>().find("Pelmar.exe"), std::string::npos);
-    EXPECT_NE(failed[0]["text"].get<std::string>().find("HalvoPubIf.dll was not found"),
-              std::string::npos);
-    if (std::string(c.program) == "pelmar") {
-      EXPECT_EQ(result["exit_code"], static_cast<int>(0xC0000135u));
-      EXPECT_EQ(result["screens"], nlohmann::json::array());
-    }
+    EXPECT_EQ(result["exit_code"], 0);
+    EXPECT_EQ(result["screens"], nlohmann::json::array());
+    ASSERT_EQ(boxes.size(), 1u) << result["events"].dump();
+    EXPECT_EQ(boxes[0]["text"],
+              "No touch screens were found! Please verify that the touch driver is installed.");
+    EXPECT_NE(out_.str().find(c.countLine), std::string::npos) << out_.str();
+    const std::vector<std::string> files = result["files"];
+    EXPECT_EQ(
+        std::count(files.begin(), files.end(), "C:\\Program Files\\HalvoTouchWorks\\Pelmar.ran"), 0)
+        << "no load ran";
   }
 }
 

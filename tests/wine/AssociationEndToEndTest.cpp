@@ -61,7 +61,7 @@ class AssociationEndToEndTest : public ::testing::Test {
     driverState_ = temp + "pelmar-association-driver.json";
     ASSERT_TRUE(
         SetEnvironmentVariableA(driver::StateFile::kEnvironmentVariable, driverState_.c_str()));
-    CreateDirectoryA(kDriverFolder, nullptr);
+    ASSERT_TRUE(InstallDriverLibraries());
     HANDLE marker = CreateFileA(kMarker, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(marker, INVALID_HANDLE_VALUE);

@@ -18,11 +18,11 @@
 #include "platform/Platform.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Files.h"
+#include "platform/win32/Win32LoadedTouchDriver.h"
 #include "platform/win32/Win32Monitors.h"
 #include "platform/win32/Win32Processes.h"
 #include "platform/win32/Win32Registry.h"
 #include "platform/win32/Win32Shell.h"
-#include "platform/win32/Win32TouchDriver.h"
 #include "platform/win32/Win32Ui.h"
 #include "platform/win32/WindowsHeaders.h"
 #include "tests/loader/PromptPresses.h"
@@ -65,7 +65,8 @@ class DisplaysTest : public ::testing::Test {
     InitCommonControlsEx(&classes);
   }
 
-  platform::Win32TouchDriver driver_;
+  // Never loaded: the displays ask no driver.
+  platform::Win32LoadedTouchDriver driver_{platform::Win32LoadedTouchDriver::Binding::kQueries};
   platform::Win32Desktop desktop_;
   platform::Win32Ui ui_;
   platform::Win32Files files_;

@@ -1,7 +1,13 @@
-// The real Pelmar.exe with the simulated driver's DLLs, watched through the real window system.
+// The real Pelmar.exe with the simulated driver's DLLs in the driver's folder, watched through
+// the real window system.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,7 +91,7 @@ class PelmarEndToEndTest : public ::testing::Test {
     // Pelmar inherits this process's environment, and with it the driver's state file.
     ASSERT_TRUE(SetEnvironmentVariableA("HALVO_DRIVER_STATE", driverState_.c_str()));
 
-    CreateDirectoryA(kDriverFolder, nullptr);
+    ASSERT_TRUE(InstallDriverLibraries());
     ASSERT_NO_FATAL_FAILURE(WriteFile(kMarker, "left from an earlier run"));
     ASSERT_NO_FATAL_FAILURE(WriteFile(kConfigFile, kConfiguration));
   }
@@ -94,6 +100,7 @@ class PelmarEndToEndTest : public ::testing::Test {
     process_.reset();  // a Pelmar still running is ended first
     DeleteFileA(kMarker);
     DeleteFileA(kConfigFile);
+    RemoveDriverLibraries();
     if (!driverState_.empty()) DeleteFileA(driverState_.c_str());
   }
 
@@ -215,6 +222,87 @@ TEST_F(PelmarEndToEndTest, DebugLoadButtonLoadsAndTheDialogStays) {
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
   EXPECT_TRUE(WaitForEnd()) << "Pelmar did not end after Cancel";
   EXPECT_TRUE(Exists(kMarker)) << "closing the dialog keeps the marker";
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// `from` copied to `to` and marked as an image of the other architecture (x64 and x86 swapped in
+// the file header's machine field), which Windows refuses to load into this process as it
+// refuses a 32-bit library in a 64-bit one. False when `from` is no image.
+bool CopyAsOtherArchitecture(const std::string& from, const std::string& to) {
+  std::string image = ReadAll(from);
+  constexpr size_t kHeaderOffsetAt = 0x3C;
+  uint32_t header = 0;
+  if (image.size() < kHeaderOffsetAt + sizeof header) return false;
+  std::memcpy(&header, image.data() + kHeaderOffsetAt, sizeof header);
+  uint16_t machine = 0;
+  if (header + 4 + sizeof machine > image.size() ||
+      image.compare(header, 4, std::string("PE\0\0", 4)) != 0) {
+    return false;
+  }
+  std::memcpy(&machine, image.data() + header + 4, sizeof machine);
+  const uint16_t other =
+      machine == IMAGE_FILE_MACHINE_AMD64 ? IMAGE_FILE_MACHINE_I386 : IMAGE_FILE_MACHINE_AMD64;
+  std::memcpy(image.data() + header + 4, &other, sizeof other);
+  std::ofstream out(to, std::ios::binary | std::ios::trunc);
+  out << image;
+  out.close();
+  return static_cast<bool>(out);
+}
+
+// A driver folder without a usable driver is a driver that finds no screen: Pelmar starts, says
+// so in its message, ends with 0 when it is answered, and writes nothing: not the driver's state,
+// not the marker.
+TEST_F(PelmarEndToEndTest, WithoutAUsableDriverItSaysNoScreensWereFoundAndEndsWithZero) {
+  const std::string pubif = InDriverFolder(kPubIfLibrary);
+  const struct {
+    const char* driver;
+    std::function<bool()> layOut;
+  } cases[] = {
+      {"none", [] { return true; }},
+      {"HalvoPubIf.dll lacking HalvoSetBeep",
+       [&pubif] {
+         return InstallDriverLibraries() &&
+                CopyFileA(WindowsPath(PUBIF_LACKING_SETBEEP).c_str(), pubif.c_str(), FALSE);
+       }},
+      {"HalvoPubIf.dll of the other architecture",
+       [&pubif] {
+         return InstallDriverLibraries() &&
+                CopyAsOtherArchitecture(WindowsPath(HALVO_PUBIF_DLL), pubif);
+       }},
+      {"only HalvoPubIf.dll", [&pubif] {
+         return InstallDriverLibraries() && DeleteFileA(InDriverFolder(kIntfLibrary).c_str());
+       }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("driver: ") + c.driver);
+    RemoveDriverLibraries();
+    ASSERT_TRUE(c.layOut());
+    const std::string stateBefore = ReadAll(driverState_);
+    ASSERT_FALSE(stateBefore.empty());
+
+    ASSERT_NO_FATAL_FAILURE(Start(""));
+    const std::optional<std::string> message =
+        process_->AnswerMessageBox("No Touch Screens Found!", kAppearTimeoutMs);
+    ASSERT_TRUE(message.has_value()) << "no message within " << kAppearTimeoutMs << " ms";
+    EXPECT_EQ(*message,
+              "No touch screens were found! Please verify that the touch driver is installed.");
+    ASSERT_TRUE(WaitForEnd()) << "Pelmar did not end after the message";
+    EXPECT_EQ(process_->ExitCode(), std::optional<DWORD>(0));
+    EXPECT_EQ(ReadAll(driverState_), stateBefore);
+    EXPECT_FALSE(Exists(kMarker)) << "no load ran";
+  }
+  // The same folder with the whole driver: Pelmar loads it from there.
+  ASSERT_TRUE(InstallDriverLibraries());
+  ASSERT_NO_FATAL_FAILURE(Start(""));
+  ASSERT_NE(WaitForMainDialog(), nullptr);
+  ASSERT_TRUE(WaitForEnd());
+  EXPECT_EQ(process_->ExitCode(), std::optional<DWORD>(0));
+  const std::optional<sim::ScreenSetup> screen = DriverScreen();
+  ASSERT_TRUE(screen.has_value());
+  ExpectConfiguredForTheScreen(*screen);
 }
 
 }  // namespace

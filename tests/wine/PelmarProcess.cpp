@@ -10,6 +10,9 @@ constexpr DWORD kPollMs = 20;
 constexpr int kStartAttempts = 3;
 constexpr DWORD kStartRetryMs = 500;
 constexpr DWORD kEndTimeoutMs = 10000;
+// The static control of a message box's text, on Windows and in Wine.
+constexpr int kMessageBoxTextId = 0xFFFF;
+constexpr int kMessageTextLimit = 1024;
 
 }  // namespace
 
@@ -65,6 +68,23 @@ bool PelmarProcess::WaitUntilGone(HWND window, DWORD timeoutMs) {
 
 bool PelmarProcess::WaitForEnd(DWORD timeoutMs) {
   return WaitForSingleObject(process_.hProcess, timeoutMs) == WAIT_OBJECT_0;
+}
+
+std::optional<DWORD> PelmarProcess::ExitCode() const {
+  DWORD code = 0;
+  if (!GetExitCodeProcess(process_.hProcess, &code) || code == STILL_ACTIVE) return std::nullopt;
+  return code;
+}
+
+std::optional<std::string> PelmarProcess::AnswerMessageBox(const std::string& caption,
+                                                           DWORD timeoutMs) {
+  HWND box = WaitForDialog(caption, timeoutMs);
+  if (box == nullptr) return std::nullopt;
+  std::string text(kMessageTextLimit, '\0');
+  text.resize(
+      static_cast<size_t>(GetDlgItemTextA(box, kMessageBoxTextId, text.data(), kMessageTextLimit)));
+  PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  return text;
 }
 
 void PelmarProcess::WaitUntilIdle(DWORD timeoutMs) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/win32/WindowsHeaders.h"
@@ -23,6 +24,11 @@ class PelmarProcess {
   // True when the window is gone within the time.
   bool WaitUntilGone(HWND window, DWORD timeoutMs);
   bool WaitForEnd(DWORD timeoutMs);
+  // The exit code of a process that ended; nothing while it runs.
+  std::optional<DWORD> ExitCode() const;
+  // The process's message box with that caption, answered with OK as a person would: its text,
+  // or nothing when none appears in time.
+  std::optional<std::string> AnswerMessageBox(const std::string& caption, DWORD timeoutMs);
   // Until Pelmar waits for input in its message loop.
   void WaitUntilIdle(DWORD timeoutMs);
   // Once the window is painted and Pelmar idles again, its picture saved as a .bmp file.

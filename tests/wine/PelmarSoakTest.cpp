@@ -63,7 +63,7 @@ class PelmarSoakTest : public ::testing::Test {
     driver.screens = {IdentifiedScreen(1, 48, 36, 100), IdentifiedScreen(2, 0x27, 0x1E, 110)};
     state_ = ShareDriverState("pelmar-soak-driver.json", driver);
     ASSERT_TRUE(state_.has_value());
-    CreateDirectoryA(kDriverFolder, nullptr);
+    ASSERT_TRUE(InstallDriverLibraries());
     ASSERT_TRUE(pelmar_.Start(PelmarPath(), "DEBUG"));
     main_ = pelmar_.WaitForDialog(kMainCaption, kAppearTimeoutMs);
     ASSERT_NE(main_, nullptr) << "no main dialog";

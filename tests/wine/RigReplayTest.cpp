@@ -32,6 +32,7 @@
 #include "tests/wine/HostFiles.h"
 #include "tests/wine/KestrumStage.h"
 #include "tests/wine/PelmarPaths.h"
+#include "tests/wine/PelmarProcess.h"
 #include "tests/wine/ProcessList.h"
 #include "tests/wine/PromptedRun.h"
 #include "tests/wine/StandInJournal.h"
@@ -50,8 +51,10 @@ constexpr DWORD kRunTimeoutMs = 60000;
 constexpr DWORD kPollMs = 20;
 constexpr int kNoState = 0x2010;  // the driver kit's screen-count status without a state file
 constexpr ULONGLONG kPromptCountdownMs = 10000;
-constexpr char kPubIf[] = "HalvoPubIf.dll";
-constexpr char kIntf[] = "HalvoIntf.dll";
+constexpr DWORD kMessageTimeoutMs = 10000;
+constexpr char kNoScreensCaption[] = "No Touch Screens Found!";
+constexpr const char* kPubIf = kPubIfLibrary;
+constexpr const char* kIntf = kIntfLibrary;
 
 // Different from the prefix's defaults and from what the configuration file loads.
 constexpr int kSiteClickWidth = 7;
@@ -266,7 +269,37 @@ class RigReplayTest : public ::testing::Test {
     ASSERT_TRUE(CopyFileA(WindowsPath(DETECTOR_STANDIN).c_str(), kDetector, FALSE));
     ASSERT_TRUE(CopyFileA(PelmarPath().c_str(),
                           (std::string(kDriverFolder) + "\\Pelmar.exe").c_str(), FALSE));
+    ASSERT_TRUE(InstallDriverLibraries());
     ASSERT_TRUE(StartDetector());
+  }
+
+  // The real Pelmar.exe at `exe` on a computer where it finds no screen: the message it shows,
+  // answered, and its exit code.
+  static void RunPelmarFindingNoScreens(const std::string& exe, std::optional<DWORD>& exitCode) {
+    PelmarProcess pelmar;
+    ASSERT_TRUE(pelmar.Start(exe, ""));
+    const std::optional<std::string> message =
+        pelmar.AnswerMessageBox(kNoScreensCaption, kMessageTimeoutMs);
+    ASSERT_TRUE(message.has_value()) << "no message from " << exe;
+    EXPECT_NE(message->find("No touch screens were found!"), std::string::npos) << *message;
+    ASSERT_TRUE(pelmar.WaitForEnd(kRunTimeoutMs));
+    exitCode = pelmar.ExitCode();
+  }
+
+  // touchrig's Pelmar on a rig whose driver is not installed: the message, and nothing else.
+  static void ExpectReplayFindsNoScreens(const Json& result) {
+    Json seen = Json::array();
+    for (const Json& event : result["events"]) {
+      if (event["what"] != "exit") seen.push_back(event["what"]);
+      if (event["what"] == "message_box") {
+        EXPECT_EQ(event["caption"], kNoScreensCaption);
+      }
+    }
+    EXPECT_EQ(seen, Json::array({"message_box"}));
+    EXPECT_EQ(result["exit_code"], 0);
+    EXPECT_EQ(result["screens"], Json::array());
+    const std::vector<std::string> files = result["files"];
+    EXPECT_EQ(std::count(files.begin(), files.end(), kMarker), 0);
   }
 
   static bool StartDetector() {
@@ -580,9 +613,11 @@ TEST_F(RigReplayTest, PelmarOnAFaultyDriverAndOnItsRigEndAlike) {
 }
 
 // A technician's computer without the driver: RigCapture runs from a folder of its own, writes
-// what it can, and says the driver is missing; Pelmar does not start there, nor on the rig.
-TEST_F(RigReplayTest, WithoutTheDriverTheCaptureRunsAndPelmarStartsOnNeitherSide) {
+// what it can, and says the driver is missing; Pelmar, there and on the rig, finds no screens and
+// ends with 0.
+TEST_F(RigReplayTest, WithoutTheDriverTheCaptureRunsAndPelmarFindsNoScreensOnEitherSide) {
   ASSERT_NO_FATAL_FAILURE(LayOutSite());
+  RemoveDriverLibraries();
   DeleteFileA(kMarker);
   const std::string stick = Stick("stick");
   ASSERT_TRUE(CopyFileA(PelmarPath().c_str(), (stick + "\\Pelmar.exe").c_str(), FALSE));
@@ -614,21 +649,19 @@ TEST_F(RigReplayTest, WithoutTheDriverTheCaptureRunsAndPelmarStartsOnNeitherSide
   for (const char* name : {"\\a.json", "\\b.json"}) EXPECT_FALSE(Exists(stick + name));
   EXPECT_EQ(Text(stick + "\\rig.json"), written);
 
-  const std::optional<DWORD> real = RunWindows("\"" + stick + "\\Pelmar.exe\"", stick);
+  std::optional<DWORD> real;
+  ASSERT_NO_FATAL_FAILURE(RunPelmarFindingNoScreens(stick + "\\Pelmar.exe", real));
   ASSERT_TRUE(real.has_value());
   const std::optional<Json> result = RunTouchrig("pelmar", rig, "nodriver");
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ((*result)["exit_code"], static_cast<int>(*real));
-  ASSERT_FALSE((*result)["events"].empty());
-  EXPECT_EQ((*result)["events"][0]["what"], "start_failed");
-  EXPECT_FALSE(Exists(kMarker)) << "the real Pelmar did not run";
-  const std::vector<std::string> files = (*result)["files"];
-  EXPECT_EQ(std::count(files.begin(), files.end(), kMarker), 0);
+  ExpectReplayFindsNoScreens(*result);
+  EXPECT_FALSE(Exists(kMarker)) << "the real Pelmar ran no load";
 }
 
 // RigCapture run from elsewhere finds the driver in its folder under Program Files; a library
-// there that lacks an operation is a driver that cannot be loaded, and Pelmar does not start on
-// the rig.
+// there that lacks an operation is a driver that cannot be loaded, and Pelmar finds no screens,
+// there and on the rig.
 TEST_F(RigReplayTest, TheCaptureFindsTheDriversFolderAndRefusesALibraryLackingAnOperation) {
   ASSERT_NO_FATAL_FAILURE(LayOutSite());
   ASSERT_NO_FATAL_FAILURE(InstallDriverFile(kPubIf, kPubIf));
@@ -653,17 +686,17 @@ TEST_F(RigReplayTest, TheCaptureFindsTheDriversFolderAndRefusesALibraryLackingAn
             std::string::npos)
       << lacking.errors;
 
-  // The real Pelmar is not run here: Windows, and Wine, stop it with a message box that waits
-  // for a person.
+  std::optional<DWORD> real;
+  ASSERT_NO_FATAL_FAILURE(RunPelmarFindingNoScreens(InDriverFolder("Pelmar.exe"), real));
+  EXPECT_EQ(real, std::optional<DWORD>(0));
+  EXPECT_FALSE(Exists(kMarker)) << "the real Pelmar ran no load";
   const std::optional<Json> result = RunTouchrig("pelmar", *lacking.rig, "lacking");
   ASSERT_TRUE(result.has_value());
-  EXPECT_EQ((*result)["events"][0]["what"], "start_failed");
-  const std::vector<std::string> files = (*result)["files"];
-  EXPECT_EQ(std::count(files.begin(), files.end(), kMarker), 0);
+  ExpectReplayFindsNoScreens(*result);
 }
 
-// A library lacking only a set operation: RigCapture never makes a set, but Pelmar imports every
-// operation and would not start there, so the capture says the driver is not installed.
+// A library lacking only a set operation: RigCapture never makes a set, but Pelmar needs every
+// operation and finds no screens there, so the capture says the driver is not installed.
 TEST_F(RigReplayTest, ALibraryLackingOnlyASetOperationIsADriverNotInstalled) {
   ASSERT_NO_FATAL_FAILURE(LayOutSite());
   const std::string pubif = std::string(kDriverFolder) + "\\" + kPubIf;
@@ -673,14 +706,17 @@ TEST_F(RigReplayTest, ALibraryLackingOnlyASetOperationIsADriverNotInstalled) {
   ASSERT_EQ(captured.exitCode, std::optional<DWORD>(0)) << captured.errors;
   ASSERT_TRUE(captured.rig.has_value());
   const std::string why =
-      pubif + " does not export HalvoSetBeep, which Pelmar imports: Pelmar would not start here";
+      pubif +
+      " does not export HalvoSetBeep, which Pelmar needs: Pelmar finds no touch screens here";
   EXPECT_EQ((*captured.rig)["driver"], Json({{"installed", false}, {"_installed", why}}));
   EXPECT_NE(captured.errors.find(why), std::string::npos) << captured.errors;
 
+  std::optional<DWORD> real;
+  ASSERT_NO_FATAL_FAILURE(RunPelmarFindingNoScreens(InDriverFolder("Pelmar.exe"), real));
+  EXPECT_EQ(real, std::optional<DWORD>(0));
   const std::optional<Json> result = RunTouchrig("pelmar", *captured.rig, "lackingset");
   ASSERT_TRUE(result.has_value());
-  ASSERT_FALSE((*result)["events"].empty());
-  EXPECT_EQ((*result)["events"][0]["what"], "start_failed");
+  ExpectReplayFindsNoScreens(*result);
 }
 
 // The suite's registry entries, as a rig holds them and as touchrig's result lists every key.

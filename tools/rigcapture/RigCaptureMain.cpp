@@ -72,7 +72,7 @@ bool WriteNew(const std::string& path, const std::string& text, std::string& why
 
 int main() {
   platform::LimitLibrarySearch();
-  platform::Win32LoadedTouchDriver driver;
+  platform::Win32LoadedTouchDriver driver(platform::Win32LoadedTouchDriver::Binding::kQueries);
   platform::Win32Ports platform(driver, platform::Win32Processes::OpenRights::kQueryOnly);
 
   const rigcapture::RigCapture::Command command =
