@@ -130,6 +130,7 @@ for check in "$@"; do
       outside="$(tr '[:upper:]' '[:lower:]' <<<"$dlls" | grep -vxF -e "${allowed:-/}" || true)"
       [[ -z "$outside" ]] ||
         fail "imports from libraries outside $(basename "$list"): $(tr '\n' ' ' <<<"$outside")"
+      ;;
     resolves=*)
       texts="$("${triplet}-strings" -a "$image")"
       for def in ${check#resolves=}; do
