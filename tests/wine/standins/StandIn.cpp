@@ -24,12 +24,22 @@ constexpr DWORD kLingerMs = 1000;
 void Append(const char* variable, const std::string& line) {
   char path[MAX_PATH] = {};
   if (GetEnvironmentVariableA(variable, path, MAX_PATH) == 0) return;
+  // Wine appends by finding the end and then writing, so two stand-ins appending at once (a
+  // detector still starting while Pelmar's stand-in runs) can write over each other's line:
+  // they take turns.
+  HANDLE turn = CreateMutexA(nullptr, FALSE, "Local\\SuiteStandInAppend");
+  if (turn != nullptr) WaitForSingleObject(turn, INFINITE);
   HANDLE file = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  DWORD written = 0;
-  WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-  CloseHandle(file);
+  if (file != INVALID_HANDLE_VALUE) {
+    DWORD written = 0;
+    WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    CloseHandle(file);
+  }
+  if (turn != nullptr) {
+    ReleaseMutex(turn);
+    CloseHandle(turn);
+  }
 }
 
 bool Journaling() { return GetEnvironmentVariableA("SUITE_STANDIN_JOURNAL", nullptr, 0) != 0; }
