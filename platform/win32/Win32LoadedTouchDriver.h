@@ -58,10 +58,12 @@ class Win32LoadedTouchDriver : public TouchDriver {
   // The library at `path`, or null with the reason in description_.
   HMODULE LoadFile(const std::string& path);
   void Unload();
-  // Calls the function bound to `operation` as the library exports it; kNotLoaded when none is.
+  // Calls the function bound to `operation` as the library exports it; kNotLoaded when none is,
+  // or when the name is not the table's.
   template <typename Function, typename... Arguments>
   int32_t Call(std::string_view operation, Arguments... arguments) const {
-    void* const bound = bound_[driver_operation::IndexOf(operation)];
+    const size_t index = driver_operation::IndexOf(operation);
+    void* const bound = index < bound_.size() ? bound_[index] : nullptr;
     if (bound == nullptr) return kNotLoaded;
     return reinterpret_cast<Function>(bound)(arguments...);
   }
