@@ -161,7 +161,7 @@ TEST(DialogTemplates, EveryDialogOfTheProgramsIsMeasured) {
     for (int id : TemplateIds(program)) {
       const std::string shipped = TemplateBytes(program, id);
       EXPECT_TRUE(TemplateBytes(self, id) == shipped)
-          << exe << "'s dialog " << id << " is not among those measured";
+          << exe << "'s dialog " << id << " is not the one measured here";
     }
     FreeLibrary(program);
   }
