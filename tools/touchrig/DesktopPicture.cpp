@@ -369,8 +369,8 @@ double DesktopPicture::Cards(Canvas& canvas, double top) const {
       const double left = kMargin + static_cast<double>(k) * (width + kCardGap);
       const bool primary = row[k] >= 0 && displays_[static_cast<size_t>(row[k])].flags == 1;
       canvas.Card({left, top, left + cardWidth, top + height},
-                  Format("fill=\"#f4f6f8\" stroke=\"%s\" stroke-width=\"%s\" rx=\"4\"",
-                         kOutlineColour, primary ? "3" : "1.2"),
+                  Format("fill=\"%s\" stroke=\"%s\" stroke-width=\"%s\" rx=\"4\"",
+                         kCardColour, kOutlineColour, primary ? "3" : "1.2"),
                   row[k] < 0 ? "on no display" : PelmarNumbering::Display(row[k]));
       Card(canvas, row[k], left, top, cardWidth, markColumns);
     }
@@ -400,7 +400,8 @@ std::vector<DesktopPicture::MarkText> DesktopPicture::Marks(int display) const {
   for (size_t j = 0; j < verdicts.size(); ++j) {
     const ScreenVerdicts::Verdict& v = verdicts[j];
     if (v.ended_on != display) continue;
-    std::vector<std::string> lines = v.Reasons();
+    std::vector<std::string> lines;
+    for (const ScreenVerdicts::Reason& reason : v.Reasons()) lines.push_back(reason.Text());
     if (lines.empty() && v.mounted_on) lines.push_back("where it is mounted");
     marks.push_back(
         {v.Fault(),
@@ -509,11 +510,12 @@ void DesktopPicture::Legend(Canvas& canvas, double top) const {
                clipped.bottom != box.bottom) {
       notes += ", partly off the desktop";
     }
-    for (const std::string& reason : v.Reasons()) {
-      std::string kind = reason.substr(0, reason.find(':'));
+    for (const ScreenVerdicts::Reason& reason : v.Reasons()) {
+      if (reason.geometric) continue;
+      std::string kind = reason.kind;
       std::transform(kind.begin(), kind.end(), kind.begin(),
                      [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-      if (notes.find(kind) == std::string::npos) notes += ", " + kind;
+      notes += ", " + kind;
     }
     if (!notes.empty()) notes = notes.substr(2);
     row({{0, PelmarNumbering::Screen(static_cast<int64_t>(j)), true},

@@ -34,6 +34,7 @@ class DesktopPicture {
   static constexpr const char* kPageColour = "#ffffff";
   static constexpr const char* kDisplayColour = "#dfe6ee";
   static constexpr const char* kPrimaryColour = "#c3daf2";
+  static constexpr const char* kCardColour = "#f4f6f8";
   // No text is drawn smaller.
   static constexpr double kSmallestFont = 9.0;
 

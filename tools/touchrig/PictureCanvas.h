@@ -32,8 +32,8 @@ class PictureCanvas {
 
   // A screen where it belongs is light; one needing attention dark, with a sign.
   static constexpr const char* kGoodFill = "#dcebf7";
-  static constexpr const char* kGoodStroke = "#6f9bc8";
-  static constexpr const char* kFaultFill = "#8b1a1a";
+  static constexpr const char* kGoodStroke = "#8db4dc";
+  static constexpr const char* kFaultFill = "#7a1212";
   static constexpr const char* kFaultStroke = "#3d0000";
   static constexpr std::array<const char*, 2> kGoodColours = {kGoodFill, kGoodStroke};
   static constexpr std::array<const char*, 2> kFaultColours = {kFaultFill, kFaultStroke};

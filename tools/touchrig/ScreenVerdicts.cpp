@@ -31,29 +31,33 @@ std::string ScreenVerdicts::Failure::Words() const {
          (count == 1 ? std::string(" (1 call)") : " (" + std::to_string(count) + " calls)");
 }
 
-std::vector<std::string> ScreenVerdicts::Verdict::Reasons() const {
-  std::vector<std::string> reasons;
+std::vector<ScreenVerdicts::Reason> ScreenVerdicts::Verdict::Reasons() const {
+  std::vector<Reason> reasons;
   if (WrongDisplay()) {
-    reasons.push_back("WRONG DISPLAY: mounted on " + PelmarNumbering::Display(*mounted_on) +
-                      (unidentified ? "; no prompt named it, so it went to the primary" : ""));
+    reasons.push_back(
+        {"WRONG DISPLAY",
+         "mounted on " + PelmarNumbering::Display(*mounted_on) +
+             (unidentified ? "; no prompt named it, so it went to the primary" : "")});
   }
   if (band) {
-    std::string words = "LEFT ON ITS IDENTIFICATION BAND: every touch lands in (" +
-                        std::to_string(boundary.MinX) + ", " + std::to_string(boundary.MinY) +
-                        ")\u2013(" + std::to_string(boundary.MaxX) + ", " +
-                        std::to_string(boundary.MaxY) + ")";
+    std::string words = "every touch lands in (" + std::to_string(boundary.MinX) + ", " +
+                        std::to_string(boundary.MinY) + ")\u2013(" + std::to_string(boundary.MaxX) +
+                        ", " + std::to_string(boundary.MaxY) + ")";
     if (calibrated_for && *calibrated_for != ended_on) {
       words += "; calibrated for " + PelmarNumbering::Display(*calibrated_for);
     }
-    reasons.push_back(words);
+    reasons.push_back({"LEFT ON ITS IDENTIFICATION BAND", words});
   }
-  if (never_rewritten) reasons.push_back("NEVER REWRITTEN: the run wrote no boundary to it");
-  if (degenerate) reasons.push_back("EMPTY BOUNDARY: its minimum passes its maximum");
-  if (ended_on < 0 && !degenerate) reasons.push_back("ON NO DISPLAY: its boundary is off them all");
+  if (never_rewritten) reasons.push_back({"NEVER REWRITTEN", "the run wrote no boundary to it"});
+  if (degenerate) {
+    reasons.push_back({"DEGENERATE BOUNDARY", "its minimum passes its maximum", true});
+  }
+  if (ended_on < 0)
+    reasons.push_back({"ON NO DISPLAY", "its boundary's centre is off them all", true});
   if (unidentified && !WrongDisplay()) {
-    reasons.push_back("NOT IDENTIFIED: no prompt named it, so it went to the primary display");
+    reasons.push_back({"NOT IDENTIFIED", "no prompt named it, so it went to the primary display"});
   }
-  for (const Failure& failure : failures) reasons.push_back("DRIVER FAULT: " + failure.Words());
+  for (const Failure& failure : failures) reasons.push_back({"DRIVER FAULT", failure.Words()});
   return reasons;
 }
 
@@ -108,9 +112,9 @@ ScreenVerdicts::ScreenVerdicts(const std::vector<sim::DisplaySetup>& displays,
     Verdict& v = verdicts_[j];
     const Box box = BoundaryBox(screen.boundary);
     v.degenerate = Degenerate(screen.boundary);
-    v.ended_on = v.degenerate ? -1
-                              : DisplayAt(displays, box.left + (box.right - box.left - 1) / 2,
-                                          box.top + (box.bottom - box.top - 1) / 2);
+    // The display that holds the boundary's centre.
+    v.ended_on =
+        DisplayAt(displays, (box.left + box.right - 1) / 2, (box.top + box.bottom - 1) / 2);
     v.mounted_on = screen.mounted_on;
     v.boundary = screen.boundary;
     v.never_rewritten = aligning && !rewritten[j];

@@ -24,6 +24,13 @@ class ScreenVerdicts {
     int64_t count = 0;
     std::string Words() const;
   };
+  // One thing wrong: its kind, in capitals so that it reads without colour, and why.
+  struct Reason {
+    std::string kind;
+    std::string why;
+    bool geometric = false;  // the boundary's own shape or place, which the legend gives apart
+    std::string Text() const { return kind + ": " + why; }
+  };
   struct Verdict {
     int ended_on = -1;  // the display holding the boundary's centre; -1: none
     std::optional<int> mounted_on;
@@ -37,8 +44,8 @@ class ScreenVerdicts {
 
     bool WrongDisplay() const { return mounted_on && *mounted_on != ended_on; }
     bool Fault() const { return !Reasons().empty(); }
-    // Each thing wrong in words, its kind first in capitals; empty when nothing is.
-    std::vector<std::string> Reasons() const;
+    // Each thing wrong; empty when nothing is.
+    std::vector<Reason> Reasons() const;
   };
 
   // Desktop rectangles in 64 bits: a boundary's edges may lie anywhere in 32 bits.
