@@ -679,10 +679,11 @@ std::vector<Layout> Layouts() {
   noDisplays["displays"] = nlohmann::json::array();
   noDisplays["driver"]["screens"][0].erase("mounted_on");
   std::ifstream misaligned(SUITE_MISALIGNED_RIG);
-  // The final boundary of screen 0 (its third write, after a band per prompt) is refused for
-  // good, and so is every way back: the band stays.
+  // The final boundary of screen 1 (its third write, after a band per prompt) is refused for
+  // good, and so is every way back: the band stays, on the primary, with the calibration Pelmar
+  // wrote for the display it is mounted on.
   const nlohmann::json band = {
-      {"call", "HalvoSetTouchBoundary"}, {"status", 8195}, {"screen", 0}, {"from", 3}};
+      {"call", "HalvoSetTouchBoundary"}, {"status", 8195}, {"screen", 1}, {"from", 3}};
   const nlohmann::json calibration = {
       {"call", "HalvoGetCalibrationData"}, {"status", 8195}, {"screen", 1}};
   const nlohmann::json count = {{"call", "HalvoGetScreenInfo"}, {"status", 8195}};
@@ -702,7 +703,9 @@ std::vector<Layout> Layouts() {
       {"WrongTouches", nlohmann::json::parse(misaligned), {"WRONG DISPLAY: mounted on display 2"}},
       {"StrandedBand",
        WithFault(CrowdJson(2, 2), band),
-       {"LEFT ON ITS IDENTIFICATION BAND: every touch lands in (5, 50)\u2013(9, 100)",
+       {"LEFT ON ITS IDENTIFICATION BAND: every touch lands in (15, 50)\u2013(19, 100); "
+        "calibrated for display 2",
+        "touch screen 2 is MOUNTED HERE but ended on display 1, on its identification band",
         "DRIVER FAULT: HalvoSetTouchBoundary returned status 8195"}},
       {"DriverFault",
        WithFault(CrowdJson(2, 2), calibration),

@@ -369,8 +369,8 @@ double DesktopPicture::Cards(Canvas& canvas, double top) const {
       const double left = kMargin + static_cast<double>(k) * (width + kCardGap);
       const bool primary = row[k] >= 0 && displays_[static_cast<size_t>(row[k])].flags == 1;
       canvas.Card({left, top, left + cardWidth, top + height},
-                  Format("fill=\"%s\" stroke=\"%s\" stroke-width=\"%s\" rx=\"4\"",
-                         kCardColour, kOutlineColour, primary ? "3" : "1.2"),
+                  Format("fill=\"%s\" stroke=\"%s\" stroke-width=\"%s\" rx=\"4\"", kCardColour,
+                         kOutlineColour, primary ? "3" : "1.2"),
                   row[k] < 0 ? "on no display" : PelmarNumbering::Display(row[k]));
       Card(canvas, row[k], left, top, cardWidth, markColumns);
     }
@@ -411,10 +411,12 @@ std::vector<DesktopPicture::MarkText> DesktopPicture::Marks(int display) const {
   for (size_t j = 0; j < verdicts.size() && display >= 0; ++j) {
     const ScreenVerdicts::Verdict& v = verdicts[j];
     if (!v.WrongDisplay() || *v.mounted_on != display) continue;
-    marks.push_back({true,
-                     PelmarNumbering::Screen(static_cast<int64_t>(j)) + " is MOUNTED HERE",
-                     {"but ended on " + (v.ended_on < 0 ? std::string("no display")
-                                                        : PelmarNumbering::Display(v.ended_on))}});
+    marks.push_back(
+        {true,
+         PelmarNumbering::Screen(static_cast<int64_t>(j)) + " is MOUNTED HERE",
+         {"but ended on " +
+          (v.ended_on < 0 ? std::string("no display") : PelmarNumbering::Display(v.ended_on)) +
+          (v.band ? ", on its identification band" : "")}});
   }
   return marks;
 }

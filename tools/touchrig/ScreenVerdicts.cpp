@@ -33,7 +33,8 @@ std::string ScreenVerdicts::Failure::Words() const {
 
 std::vector<ScreenVerdicts::Reason> ScreenVerdicts::Verdict::Reasons() const {
   std::vector<Reason> reasons;
-  if (WrongDisplay()) {
+  // A band says itself where the screen went, and what it was meant for.
+  if (WrongDisplay() && !band) {
     reasons.push_back(
         {"WRONG DISPLAY",
          "mounted on " + PelmarNumbering::Display(*mounted_on) +
