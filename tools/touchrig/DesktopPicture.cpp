@@ -337,8 +337,10 @@ void DesktopPicture::Map(Canvas& canvas) const {
   }
   canvas.Shape(arrows);
   canvas.Text(kMargin, kDrawingTop + map_height_ + 14,
-              "The desktop to scale, displays by number; a dashed arrow runs from where a wrongly "
-              "aligned touch screen is mounted to the display it ended on.",
+              std::string("The desktop to scale, displays by number") +
+                  (arrows.empty() ? "."
+                                  : "; a dashed arrow runs from where a wrongly aligned touch "
+                                    "screen is mounted to the display it ended on."),
               {kMarkFont, false, false, false, kQuietInk});
 }
 
