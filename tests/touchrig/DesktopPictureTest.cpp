@@ -649,9 +649,14 @@ TEST(XmlFault, FindsWhatIsNotWellFormed) {
   }
 }
 
+// A crowd whose displays give their dpi, all but every fourth.
 nlohmann::json CrowdJson(int displays, int columns, bool farLeft = false, bool longNames = false) {
-  return nlohmann::json::parse(
-      CrowdRig({"", "pelmar", displays, columns, farLeft, longNames, false}));
+  nlohmann::json rig =
+      nlohmann::json::parse(CrowdRig({"", "pelmar", displays, columns, farLeft, longNames, false}));
+  for (size_t i = 0; i < rig["displays"].size(); ++i) {
+    if (i % 4 != 3) rig["displays"][i]["dpi"] = 96 + 24 * (i % 4);
+  }
+  return rig;
 }
 
 nlohmann::json WithFault(nlohmann::json rig, const nlohmann::json& fault) {
@@ -835,14 +840,34 @@ TEST_P(LayoutTest, ShowsEveryScreenOnceWhereItEndedAndWhyNothingHidden) {
       outcomes.push_back(outcome);
     }
   }
+  // The driver's touch points are figures for the legend; the cards say what was decided.
   size_t rows = 0;
+  std::vector<std::string> legend;
   for (const Item& item : items) {
+    if (item.kind != Item::Kind::kText) continue;
     const bool inCard = std::any_of(items.begin(), items.end(), [&item](const Item& c) {
       return c.kind == Item::Kind::kCard && Inside(item.box, c.box);
     });
-    if (item.kind == Item::Kind::kText && !inCard && item.text.starts_with("prompt")) ++rows;
+    if (inCard) {
+      EXPECT_EQ(item.text.find("touched at"), std::string::npos) << item.text;
+      continue;
+    }
+    legend.push_back(item.text);
+    if (item.text.starts_with("prompt")) ++rows;
   }
   EXPECT_EQ(rows, outcomes.size());
+  // Each display's row of the legend gives its dpi, or says that the rig gives none.
+  for (size_t i = 0; i < drawn.displays.size(); ++i) {
+    const std::optional<uint32_t>& dpi = drawn.displays[i].dpi;
+    const std::string row = "display " + std::to_string(i + 1) + " ";
+    const std::string words = dpi ? " " + std::to_string(*dpi) + " dpi" : " dpi not given";
+    EXPECT_EQ(std::count_if(legend.begin(), legend.end(),
+                            [&](const std::string& line) {
+                              return line.starts_with(row) && line.find(words) != std::string::npos;
+                            }),
+              1)
+        << row << words;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sites, LayoutTest, ::testing::ValuesIn(Layouts()),
