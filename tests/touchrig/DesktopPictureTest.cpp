@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "tests/touchrig/RigScenario.h"
@@ -874,6 +875,23 @@ INSTANTIATE_TEST_SUITE_P(Sites, LayoutTest, ::testing::ValuesIn(Layouts()),
                          [](const ::testing::TestParamInfo<Layout>& param) {
                            return param.param.name;
                          });
+
+// A page of many sites draws their pictures side by side: one picture drawn on several threads at
+// once comes out as it does alone.
+TEST(DesktopPictureThreads, DrawTheSameOnEveryThread) {
+  const std::vector<Layout> layouts = Layouts();
+  const auto wrong = std::find_if(layouts.begin(), layouts.end(), [](const Layout& l) {
+    return std::string_view(l.name) == "WrongTouches";
+  });
+  ASSERT_NE(wrong, layouts.end());
+  const Drawn drawn = Draw(wrong->rig);
+  const DesktopPicture picture = drawn.Picture();
+  std::vector<std::string> svgs(4);
+  std::vector<std::thread> threads;
+  for (std::string& svg : svgs) threads.emplace_back([&picture, &svg] { svg = picture.Svg(); });
+  for (std::thread& thread : threads) thread.join();
+  for (const std::string& svg : svgs) EXPECT_EQ(svg, drawn.drawing.svg);
+}
 
 // Colour vision as simulated by Machado, Oliveira and Fernandes (2009) at severity 1.0, on
 // linear RGB; the greyscale view is the luminance alone.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -16,7 +15,6 @@ namespace {
 using Box = LabelPlacer::Box;
 using Style = PictureCanvas::TextStyle;
 
-constexpr const char* kFont = "font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\"";
 constexpr const char* kOutlineColour = "#3b4a5a";
 constexpr const char* kQuietInk = "#4a5560";
 constexpr const char* kGoodInk = "#10253a";
@@ -48,7 +46,6 @@ class Column {
       y_ += kLineStep * style.size;
     }
   }
-  void Skip(double by) { y_ += by; }
   double y() const { return y_; }
 
  private:
@@ -157,7 +154,7 @@ double Flow(PictureCanvas& canvas, double left, double right, double top,
     const double y =
         top + kLegendLine * static_cast<double>(k) + PictureCanvas::kAscent * kLegendFont;
     canvas.RawText(Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"%d\" %s fill=\"#1a1a1a\">", left,
-                          y, kLegendFont, kFont) +
+                          y, kLegendFont, PictureCanvas::kFont) +
                        lines[k] + "</text>\n",
                    {left, y - PictureCanvas::kAscent * kLegendFont, ends[k],
                     y + PictureCanvas::kDescent * kLegendFont},

@@ -6,12 +6,6 @@
 #include "sim/driver/ByteEscapedUtf8.h"
 
 namespace touchrig {
-namespace {
-
-constexpr const char* kFont = "font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\"";
-
-}  // namespace
-
 std::string Format(const char* format, ...) {
   va_list args;
   va_start(args, format);

@@ -38,6 +38,9 @@ class PictureCanvas {
   static constexpr std::array<const char*, 2> kGoodColours = {kGoodFill, kGoodStroke};
   static constexpr std::array<const char*, 2> kFaultColours = {kFaultFill, kFaultStroke};
 
+  // DejaVu Sans first: the text widths are measured in it.
+  static constexpr const char* kFont =
+      "font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\"";
   // DejaVu Sans rises this share of the size above the baseline, and falls this share below.
   static constexpr double kAscent = 0.93;
   static constexpr double kDescent = 0.24;
