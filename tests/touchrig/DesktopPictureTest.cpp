@@ -15,8 +15,11 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
+#include "tests/touchrig/RigScenario.h"
 #include "tools/touchrig/DesktopPicture.h"
 #include "tools/touchrig/LabelPlacer.h"
 #include "tools/touchrig/PromptDecisions.h"
@@ -109,99 +112,105 @@ class Rendering {
   std::string pixels_;
 };
 
-// The display holding a desktop point, or -1.
-int DisplayHolding(const Rig& rig, int64_t x, int64_t y) {
-  for (size_t i = 0; i < rig.computer.displays.size(); ++i) {
-    const ui::Rect& r = rig.computer.displays[i].rect;
-    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return static_cast<int>(i);
-  }
-  return -1;
+using Item = DesktopPicture::Item;
+
+bool Overlap(const LabelPlacer::Box& a, const LabelPlacer::Box& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// What the picture must show at a desktop point, drawn the simple way: a boundary above the
-// displays (in red when the display holding its centre is not the one its screen is mounted on),
-// the last above the others, a display above the page.
-Rgb Expected(const Rig& rig, const nlohmann::json& screens, int64_t x, int64_t y) {
-  for (size_t j = screens.size(); j-- > 0;) {
-    const nlohmann::json& b = screens[j]["boundary"];
-    if (b["MinX"] <= b["MaxX"] && b["MinY"] <= b["MaxY"] && x >= b["MinX"] && x <= b["MaxX"] &&
-        y >= b["MinY"] && y <= b["MaxY"]) {
-      const std::optional<int>& mounted = rig.computer.driver.screens.at(j).mounted_on;
-      const int centre =
-          DisplayHolding(rig, (b["MinX"].get<int64_t>() + b["MaxX"].get<int64_t>()) / 2,
-                         (b["MinY"].get<int64_t>() + b["MaxY"].get<int64_t>()) / 2);
-      return Colour(mounted && *mounted != centre ? DesktopPicture::kMisalignedColour
-                                                  : DesktopPicture::kBoundaryColour);
+bool Inside(const LabelPlacer::Box& inner, const LabelPlacer::Box& outer) {
+  return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+         inner.bottom <= outer.bottom;
+}
+
+// The words of every line of text inside a box, in drawing order, one space apart: a wrapped
+// sentence reads whole again.
+std::string TextWithin(const std::vector<Item>& items, const LabelPlacer::Box& box) {
+  std::string text;
+  for (const Item& item : items) {
+    if (item.kind == Item::Kind::kText && Inside(item.box, box)) {
+      text += (text.empty() ? "" : " ") + item.text;
     }
   }
-  const int display = DisplayHolding(rig, x, y);
-  if (display < 0) return Colour(DesktopPicture::kPageColour);
-  return Colour(rig.computer.displays[static_cast<size_t>(display)].flags == 1
-                    ? DesktopPicture::kPrimaryColour
-                    : DesktopPicture::kDisplayColour);
+  return text;
 }
 
-struct DesktopPoint {
-  int64_t x;
-  int64_t y;
+const Item* CardOf(const std::vector<Item>& items, const std::string& title) {
+  for (const Item& item : items) {
+    if (item.kind == Item::Kind::kCard && item.text == title) return &item;
+  }
+  return nullptr;
+}
+
+// A rig run with the picture drawn as touchrig draws it.
+struct Drawn {
+  std::vector<sim::DisplaySetup> displays;
+  std::vector<sim::ScreenSetup> screens;
+  std::deque<sim::Event> events;
+  std::vector<sim::DriverCall> calls;
+  DesktopPicture::Drawing drawing;
+
+  DesktopPicture Picture() const { return DesktopPicture(displays, screens, events, calls); }
 };
+
+Drawn Draw(const nlohmann::json& rig,
+           sim::ProgramSetup::Kind program = sim::ProgramSetup::Kind::kPelmar) {
+  testing_support::RigScenario run(program, rig);
+  run.Run();
+  Drawn drawn{RigLoader::FromJson(rig).computer.displays,
+              run.Computer().driver().Screens(),
+              run.Computer().events().All(),
+              run.Computer().touchDriver().Calls(),
+              {}};
+  drawn.drawing = drawn.Picture().Draw();
+  return drawn;
+}
 
 class DesktopPictureTest : public ::testing::Test {
  protected:
-  // Runs touchrig with --picture and --result on the rig, renders the picture and checks its
-  // pixels: the page outside the drawing, a point inside each display (showing the display or
-  // the boundary over it), `extra` desktop points, and every touched prompt's mark.
-  void RunAndCheck(const std::string& program, const std::string& rigFile,
-                   const std::vector<DesktopPoint>& extra = {}) {
+  // Runs touchrig with --picture on the rig, checks that it drew what the picture of the same run
+  // draws, renders it and checks its pixels: the page, each card and each mark in its colour.
+  void RunAndCheck(const std::string& program, const std::string& rigFile) {
     const fs::path svg = folder_.path() / "desktop.svg";
-    const fs::path result = folder_.path() / "result.json";
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_EQ(TouchrigCommand::Run({program, rigFile, "--quiet", "--result", result.string(),
-                                    "--picture", svg.string()},
-                                   out, err),
-              TouchrigCommand::kRan)
+    ASSERT_EQ(
+        TouchrigCommand::Run({program, rigFile, "--quiet", "--picture", svg.string()}, out, err),
+        TouchrigCommand::kRan)
         << err.str();
+    svg_ = ReadFile(svg);
+    std::ifstream in(rigFile);
+    const Drawn drawn =
+        Draw(nlohmann::json::parse(in), program == "kestrum" ? sim::ProgramSetup::Kind::kKestrum
+                                        : program == "video" ? sim::ProgramSetup::Kind::kVideo
+                                                             : sim::ProgramSetup::Kind::kPelmar);
+    ASSERT_EQ(svg_, drawn.drawing.svg) << "touchrig draws the picture of its run";
+    items_ = drawn.drawing.items;
+
     std::string why;
     const Rendering png = Rendering::Of(svg, why);
     ASSERT_GT(png.width(), 0) << why;
     ASSERT_EQ(png.width(), DesktopPicture::kWidth);
-
-    const Rig rig = RigLoader::FromFile(rigFile);
-    std::ifstream resultStream(result);
-    const nlohmann::json run = nlohmann::json::parse(resultStream);
-    const DesktopPicture mapping(rig.computer.displays, {}, {});
-    const auto check = [&](int64_t x, int64_t y, const Rgb& want, const std::string& what) {
-      const DesktopPicture::Point at = mapping.ToPicture(x, y);
-      ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x < png.width() && at.y < png.height()) << what;
-      EXPECT_TRUE(Near(png.At(at.x, at.y), want))
-          << what << " at desktop (" << x << ", " << y << "), picture (" << at.x << ", " << at.y
-          << "): " << png.At(at.x, at.y) << ", expected " << want;
-    };
-
+    ASSERT_EQ(png.height(), drawn.drawing.height);
     EXPECT_TRUE(Near(png.At(3, 3), Colour(DesktopPicture::kPageColour))) << "page corner";
-    for (size_t i = 0; i < rig.computer.displays.size(); ++i) {
-      const ui::Rect& r = rig.computer.displays[i].rect;
-      const int64_t x = r.left + (int64_t{r.right} - r.left) * 3 / 4;
-      const int64_t y = r.top + (int64_t{r.bottom} - r.top) * 55 / 100;
-      check(x, y, Expected(rig, run["screens"], x, y), "display " + std::to_string(i));
+    for (const Item& item : items_) {
+      if (item.kind == Item::Kind::kText) continue;
+      // Inside the outline, right of any text and under none.
+      const double x = item.box.right - (item.kind == Item::Kind::kCard ? 10 : 3);
+      const double y = item.kind == Item::Kind::kCard ? item.box.bottom - 4
+                                                      : (item.box.top + item.box.bottom) / 2;
+      const char* want = item.kind == Item::Kind::kCard ? DesktopPicture::kCardColour
+                         : item.fault                   ? PictureCanvas::kFaultFill
+                                                        : PictureCanvas::kGoodFill;
+      EXPECT_TRUE(Near(png.At(x, y), Colour(want)))
+          << item.text << " at (" << x << ", " << y << "): " << png.At(x, y) << ", expected "
+          << Colour(want);
     }
-    for (const DesktopPoint& p : extra) {
-      check(p.x, p.y, Expected(rig, run["screens"], p.x, p.y), "extra point");
-    }
-    touches_ = 0;
-    for (const nlohmann::json& event : run["events"]) {
-      if (event["what"] != "prompt_end" || event["result"] != 0) continue;
-      check(event["desktop_point"][0].get<int64_t>(), event["desktop_point"][1].get<int64_t>(),
-            Colour(DesktopPicture::kTouchColour), "touch of a prompt");
-      ++touches_;
-    }
-    svg_ = ReadFile(svg);
   }
 
   TemporaryFolder folder_;
   std::string svg_;
-  int touches_ = 0;
+  std::vector<Item> items_;
 };
 
 std::vector<std::string> SuiteRigs() {
@@ -237,53 +246,82 @@ INSTANTIATE_TEST_SUITE_P(Rigs, SuiteRigPictureTest, ::testing::ValuesIn(SuiteRig
 // A legend note on a screen: the last cell of its line.
 std::string Note(const std::string& text) { return "\">" + text + "</tspan></text>"; }
 
-TEST_F(DesktopPictureTest, FixtureAfterPelmarShowsNegativeCoordinatesHolesAndTheTouch) {
-  RunAndCheck("pelmar", SUITE_PICTURE_RIG,
-              {
-                  {512, 900},   // below the primary, beside the left display: a hole
-                  {1200, 300},  // right of the primary, below the display above: a hole
-              });
-  EXPECT_EQ(touches_, 1);
+// The mark of a screen: the one whose title names it.
+const Item* MarkOf(const std::vector<Item>& items, int32_t screen) {
+  const std::string name = "touch screen " + std::to_string(screen + 1) + " \u00b7 ";
+  for (const Item& item : items) {
+    if (item.kind == Item::Kind::kMark && item.text.starts_with(name)) return &item;
+  }
+  return nullptr;
+}
+
+TEST_F(DesktopPictureTest, FixtureAfterPelmarNamesEveryScreenWhereItEndedAndThePrompt) {
+  RunAndCheck("pelmar", SUITE_PICTURE_RIG);
   // The left display's name, escaped.
   EXPECT_NE(svg_.find(">\\\\.\\DISPLAY2 &lt;&amp;&quot;&apos;&gt;<"), std::string::npos);
   EXPECT_EQ(svg_.find("DISPLAY2 <"), std::string::npos);
-  // The touch landed on display 0, in screen 0's identification band: the label says what it
-  // decided, the legend where it landed.
-  EXPECT_NE(svg_.find(">display 1 \u2190 screen 0<"), std::string::npos);
-  // Where the press was, not the prompt's client point (4, 72) inside its frame.
-  EXPECT_NE(svg_.find("touched at (7, 75), on display 0"), std::string::npos);
-  EXPECT_NE(svg_.find(">prompt: no touch<"), std::string::npos);
-  EXPECT_EQ(svg_.find("mounted on display"), std::string::npos);
-  // Screens 1 and 2 give no size answer: no prompt of their own, and no touch named them.
-  EXPECT_NE(svg_.find(">no prompt identified it: left to the primary display<"), std::string::npos);
+  // The prompt on display 2 (left of the primary) named screen 1, on its card; the legend says
+  // where the driver put the touch: in the band, on the primary display. The first prompt, on
+  // the primary, went untouched.
+  const Item* primary = CardOf(items_, "display 1");
+  const Item* left = CardOf(items_, "display 2");
+  ASSERT_TRUE(primary != nullptr && left != nullptr);
+  EXPECT_NE(TextWithin(items_, left->box).find("prompt 2: touch screen 1 tied to display 2"),
+            std::string::npos)
+      << TextWithin(items_, left->box);
+  EXPECT_NE(TextWithin(items_, primary->box).find("prompt 1: no touch"), std::string::npos)
+      << TextWithin(items_, primary->box);
+  EXPECT_NE(svg_.find("touched at (7, 75), on display 1"), std::string::npos);
+  const Item* screen = MarkOf(items_, 0);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(screen->fault);
+  EXPECT_TRUE(Inside(screen->box, left->box));
+  // Screens 2 and 3 give no size answer: no prompt of their own, and no touch named them.
+  for (const int32_t j : {1, 2}) {
+    const Item* mark = MarkOf(items_, j);
+    ASSERT_NE(mark, nullptr) << j;
+    EXPECT_TRUE(mark->fault);
+    EXPECT_NE(TextWithin(items_, mark->box)
+                  .find("NOT IDENTIFIED: no prompt named it, so it went to the primary display"),
+              std::string::npos)
+        << TextWithin(items_, mark->box);
+  }
+  EXPECT_EQ(svg_.find("WRONG DISPLAY"), std::string::npos);
 }
 
-// Run as video, nothing changes the rig's boundaries.
-TEST_F(DesktopPictureTest, FixtureBoundariesOffTheDisplaysAreClippedAndDegenerateOnesNotFilled) {
-  RunAndCheck("video", SUITE_PICTURE_RIG,
-              {
-                  {900, 500},   // screen 0's boundary, the primary's bottom-right quarter
-                  {1700, 300},  // screen 1's, on no display but on the desktop
-                  {1200, 300},  // left of screen 1's: a hole
-                  {250, 480},   // inside the degenerate boundary's corners: the display shows
-              });
-  EXPECT_EQ(touches_, 0);
+// Run as video, nothing changes the rig's boundaries, and nothing was meant to: no screen counts
+// as never rewritten.
+TEST_F(DesktopPictureTest, FixtureBoundariesOffTheDisplaysAreNamedAndDegenerateOnesSaySo) {
+  RunAndCheck("video", SUITE_PICTURE_RIG);
   EXPECT_NE(svg_.find(Note("partly off the desktop")), std::string::npos);
   EXPECT_NE(svg_.find(Note("degenerate")), std::string::npos);
   EXPECT_NE(svg_.find("on no display"), std::string::npos);
+  EXPECT_EQ(svg_.find("NEVER REWRITTEN"), std::string::npos);
+  const Item* nowhere = CardOf(items_, "on no display");
+  ASSERT_NE(nowhere, nullptr);
+  const Item* off = MarkOf(items_, 1);
+  ASSERT_NE(off, nullptr);
+  EXPECT_TRUE(Inside(off->box, nowhere->box));
+  EXPECT_TRUE(off->fault);
+  const Item* degenerate = MarkOf(items_, 2);
+  ASSERT_NE(degenerate, nullptr);
+  EXPECT_NE(TextWithin(items_, degenerate->box).find("DEGENERATE BOUNDARY"), std::string::npos);
 }
 
-// The desktop spans (-1280, -600) to (1824, 1024); it is drawn the full width of the drawing.
-TEST(DesktopPictureMapping, PutsTheDesktopsTopLeftCornerAtTheDrawingsCorner) {
+// The desktop spans (-1280, -600) to (1824, 1024); the map is drawn from the drawing's corner, as
+// tall as it may be or as wide, whichever comes first.
+TEST(DesktopPictureMapping, PutsTheDesktopsTopLeftCornerAtTheMapsCorner) {
   const Rig rig = RigLoader::FromFile(SUITE_PICTURE_RIG);
   const DesktopPicture picture(rig.computer.displays, {}, {});
   const DesktopPicture::Point topLeft = picture.ToPicture(-1280, -600);
   EXPECT_DOUBLE_EQ(topLeft.x, DesktopPicture::kMargin);
   EXPECT_DOUBLE_EQ(topLeft.y, DesktopPicture::kDrawingTop);
-  EXPECT_DOUBLE_EQ(picture.ToPicture(1824, 0).x, DesktopPicture::kWidth - DesktopPicture::kMargin);
-  const double scale = (DesktopPicture::kWidth - 2.0 * DesktopPicture::kMargin) / 3104.0;
+  const double scale = std::min((DesktopPicture::kWidth - 2.0 * DesktopPicture::kMargin) / 3104.0,
+                                DesktopPicture::kMapHeight / 1624.0);
   EXPECT_NEAR(picture.ToPicture(0, 0).x, DesktopPicture::kMargin + 1280 * scale, 1e-9);
   EXPECT_NEAR(picture.ToPicture(0, 0).y, DesktopPicture::kDrawingTop + 600 * scale, 1e-9);
+  EXPECT_NEAR(picture.ToPicture(1824, 1024).y,
+              DesktopPicture::kDrawingTop + DesktopPicture::kMapHeight, 1e-9);
 }
 
 constexpr int32_t kLow = std::numeric_limits<int32_t>::min();
@@ -343,8 +381,15 @@ TEST_F(DesktopPictureTest, ThirtyTwoDisplaysRender) {
   const fs::path rig = folder_.path() / "thirty-two.json";
   std::ofstream(rig) << CrowdRig({"ThirtyTwo", "pelmar", 32, 8, false, false, false});
   RunAndCheck("pelmar", rig.string());
-  EXPECT_GT(touches_, 0);
   EXPECT_NE(svg_.find(">\\\\.\\DISPLAY32<"), std::string::npos);
+  // Every user touched the screen mounted there: each screen is a good mark on its own display.
+  for (int32_t j = 0; j < 32; ++j) {
+    const Item* mark = MarkOf(items_, j);
+    const Item* card = CardOf(items_, "display " + std::to_string(j + 1));
+    ASSERT_TRUE(mark != nullptr && card != nullptr) << j;
+    EXPECT_FALSE(mark->fault) << j;
+    EXPECT_TRUE(Inside(mark->box, card->box)) << j;
+  }
 }
 
 // Where a text's ink lies in the picture, found by rendering it alone.
@@ -406,8 +451,14 @@ std::vector<Ink> InkOfEveryText(const std::string& svg, const fs::path& folder, 
     tile.dy = y + 2 * ink.size - std::stod(Attribute(opening, "y"));
     x += tile.width;
     rowHeight = std::max(rowHeight, tile.height);
+    // In black, whatever its colour: white letters on a dark mark are ink as well.
+    std::string black = element;
+    for (size_t white = black.find(" fill=\"#ffffff\""); white != std::string::npos;
+         white = black.find(" fill=\"#ffffff\"", white)) {
+      black.replace(white, 15, " fill=\"#000000\"");
+    }
     drawn += "<g transform=\"translate(" + std::to_string(tile.dx) + " " + std::to_string(tile.dy) +
-             ")\">" + element + "</g>\n";
+             ")\">" + black + "</g>\n";
     inks.push_back(ink);
     tiles.push_back(tile);
   };
@@ -509,6 +560,393 @@ INSTANTIATE_TEST_SUITE_P(
                       Crowd{"ThirtyTwoFullRangeBoundaries", "video", 32, 8, true, true, true}),
     [](const ::testing::TestParamInfo<Crowd>& param) { return param.param.name; });
 
+// What is wrong with an XML text, or nothing when it is well-formed: one root, tags closed in
+// order, attribute values quoted and given once, & only in entity references, no < in values.
+std::string XmlFault(std::string_view xml) {
+  constexpr size_t kNone = std::string_view::npos;
+  const auto entity = [&xml](size_t at) {
+    const size_t end = xml.find(';', at);
+    if (end == kNone) return false;
+    const std::string_view name = xml.substr(at + 1, end - at - 1);
+    return name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
+  };
+  const auto nameEnd = [&xml](size_t k) {
+    while (k < xml.size() &&
+           (std::isalnum(static_cast<unsigned char>(xml[k])) || xml[k] == ':' || xml[k] == '-')) {
+      ++k;
+    }
+    return k;
+  };
+  std::vector<std::string> open;
+  bool root = false;
+  size_t i = 0;
+  if (xml.starts_with("<?xml")) {
+    i = xml.find("?>");
+    if (i == kNone) return "an unclosed declaration";
+    i += 2;
+  }
+  while (i < xml.size()) {
+    const char c = xml[i];
+    if (c == '&' && !entity(i)) return "a bare & at " + std::to_string(i);
+    if (c != '<') {
+      if (open.empty() && !std::isspace(static_cast<unsigned char>(c))) return "text outside";
+      ++i;
+      continue;
+    }
+    if (xml.substr(i, 2) == "</") {
+      const size_t end = xml.find('>', i);
+      if (end == kNone) return "an unclosed end tag";
+      const std::string name(xml.substr(i + 2, end - i - 2));
+      if (open.empty() || open.back() != name) return "</" + name + "> out of order";
+      open.pop_back();
+      i = end + 1;
+      continue;
+    }
+    size_t k = nameEnd(i + 1);
+    const std::string name(xml.substr(i + 1, k - i - 1));
+    if (name.empty()) return "a tag without a name at " + std::to_string(i);
+    if (open.empty() && root) return "a second root <" + name + ">";
+    root = true;
+    std::vector<std::string> seen;
+    for (;;) {
+      while (k < xml.size() && std::isspace(static_cast<unsigned char>(xml[k]))) ++k;
+      if (k >= xml.size()) return "an unclosed <" + name + ">";
+      if (xml[k] == '>') {
+        open.push_back(name);
+        ++k;
+        break;
+      }
+      if (xml.substr(k, 2) == "/>") {
+        k += 2;
+        break;
+      }
+      const size_t eq = nameEnd(k);
+      const std::string attribute(xml.substr(k, eq - k));
+      if (attribute.empty() || eq + 1 >= xml.size() || xml[eq] != '=' || xml[eq + 1] != '"') {
+        return "an attribute of <" + name + "> not written name=\"value\"";
+      }
+      if (std::find(seen.begin(), seen.end(), attribute) != seen.end()) {
+        return attribute + " twice in <" + name + ">";
+      }
+      seen.push_back(attribute);
+      const size_t close = xml.find('"', eq + 2);
+      if (close == kNone) return "an unclosed value in <" + name + ">";
+      for (size_t v = eq + 2; v < close; ++v) {
+        if (xml[v] == '<' || (xml[v] == '&' && !entity(v))) return "a bare < or & in a value";
+      }
+      k = close + 1;
+    }
+    i = k;
+  }
+  if (!open.empty()) return "an unclosed <" + open.back() + ">";
+  return root ? "" : "no root";
+}
+
+TEST(XmlFault, FindsWhatIsNotWellFormed) {
+  EXPECT_EQ(XmlFault("<?xml version=\"1.0\"?>\n<a x=\"1 &amp; 2\"><b/>t&lt;</a>\n"), "");
+  for (const char* bad : {"<a><b></a></b>", "<a x=1/>", "<a>&</a>", "<a></a><b/>", "<a>",
+                          "<a x=\"<\"/>", "<a x=\"1\" x=\"2\"/>", "t<a/>", ""}) {
+    EXPECT_NE(XmlFault(bad), "") << bad;
+  }
+}
+
+// A crowd whose displays give their dpi, all but every fourth.
+nlohmann::json CrowdJson(int displays, int columns, bool farLeft = false, bool longNames = false) {
+  nlohmann::json rig =
+      nlohmann::json::parse(CrowdRig({"", "pelmar", displays, columns, farLeft, longNames, false}));
+  for (size_t i = 0; i < rig["displays"].size(); ++i) {
+    if (i % 4 != 3) rig["displays"][i]["dpi"] = 96 + 24 * (i % 4);
+  }
+  return rig;
+}
+
+nlohmann::json WithFault(nlohmann::json rig, const nlohmann::json& fault) {
+  rig["driver"]["faults"].push_back(fault);
+  return rig;
+}
+
+struct Layout {
+  const char* name;
+  nlohmann::json rig;
+  std::vector<std::string> words;  // on the drawing, in these words
+};
+
+void PrintTo(const Layout& c, std::ostream* out) { *out << c.name; }
+
+std::vector<Layout> Layouts() {
+  nlohmann::json nobody = CrowdJson(32, 8);
+  nobody["user"] = nlohmann::json::array();
+  nlohmann::json sizes = CrowdJson(2, 2);
+  sizes["displays"][0]["rect"] = {0, 0, 7680, 4320};
+  sizes["displays"][1]["rect"] = {7680, 0, 8320, 480};
+  nlohmann::json noScreens = CrowdJson(3, 3);
+  noScreens["driver"]["screens"] = nlohmann::json::array();
+  nlohmann::json noDisplays = CrowdJson(1, 1);
+  noDisplays["displays"] = nlohmann::json::array();
+  noDisplays["driver"]["screens"][0].erase("mounted_on");
+  std::ifstream misaligned(SUITE_MISALIGNED_RIG);
+  // The final boundary of screen 1 (its third write, after a band per prompt) is refused for
+  // good, and so is every way back: the band stays, on the primary, with the calibration Pelmar
+  // wrote for the display it is mounted on.
+  const nlohmann::json band = {
+      {"call", "HalvoSetTouchBoundary"}, {"status", 8195}, {"screen", 1}, {"from", 3}};
+  const nlohmann::json calibration = {
+      {"call", "HalvoGetCalibrationData"}, {"status", 8195}, {"screen", 1}};
+  const nlohmann::json count = {{"call", "HalvoGetScreenInfo"}, {"status", 8195}};
+  return {
+      {"One", CrowdJson(1, 1), {"every touch screen where it belongs"}},
+      {"ThreeInARow", CrowdJson(3, 3), {"prompt 3: touch screen 3 tied to display 3"}},
+      {"EightInARow", CrowdJson(8, 8), {"touch screen 8 \u00b7 15\" RS-232 where it is mounted"}},
+      {"EightInAGrid", CrowdJson(8, 4), {"1024 \u00d7 768 at (3072, 768)"}},
+      {"ThirtyTwo", CrowdJson(32, 8), {"32 touch screens \u2014 every touch screen where it"}},
+      {"ThirtyTwoNobodyAnswering",
+       nobody,
+       {"touch screen 32 is MOUNTED HERE but ended on display 1",
+        "prompts 1\u20131024 on displays 1\u201332 no touch"}},
+      {"OneFarLeft", CrowdJson(8, 7, true), {"1024 \u00d7 768 at (-30000, 0)"}},
+      {"SmallBesideBig", sizes, {"640 \u00d7 480", "7680 \u00d7 4320"}},
+      {"LongNames", CrowdJson(8, 4, false, true), {"WWWW"}},
+      {"WrongTouches", nlohmann::json::parse(misaligned), {"WRONG DISPLAY: mounted on display 2"}},
+      {"StrandedBand",
+       WithFault(CrowdJson(2, 2), band),
+       {"LEFT ON ITS IDENTIFICATION BAND: every touch lands in (15, 50)\u2013(19, 100); "
+        "calibrated for display 2",
+        "touch screen 2 is MOUNTED HERE but ended on display 1, on its identification band",
+        "DRIVER FAULT: HalvoSetTouchBoundary returned status 8195"}},
+      {"DriverFault",
+       WithFault(CrowdJson(2, 2), calibration),
+       {"DRIVER FAULT: HalvoGetCalibrationData returned status 8195"}},
+      {"ScreenCountFails",
+       WithFault(CrowdJson(2, 2), count),
+       {"HalvoGetScreenInfo returned status 8195", "NEVER REWRITTEN"}},
+      {"NoScreens", noScreens, {"no touch screen ended here"}},
+      {"NoDisplays", noDisplays, {"No display", "ON NO DISPLAY"}},
+  };
+}
+
+class LayoutTest : public ::testing::TestWithParam<Layout> {};
+
+// Nothing hides anything: cards, marks and lines of text never overlap their own kind, and a
+// mark or a line lies wholly inside a card or clear of it.
+void ExpectNothingHidden(const std::vector<Item>& items) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    for (size_t k = i + 1; k < items.size(); ++k) {
+      const Item& a = items[i];
+      const Item& b = items[k];
+      if (a.kind == b.kind) {
+        EXPECT_FALSE(Overlap(a.box, b.box)) << "\"" << a.text << "\" and \"" << b.text << "\"";
+        continue;
+      }
+      const Item& outer = a.kind < b.kind ? a : b;
+      const Item& inner = a.kind < b.kind ? b : a;
+      EXPECT_TRUE(Inside(inner.box, outer.box) || !Overlap(inner.box, outer.box))
+          << "\"" << inner.text << "\" crosses the edge of \"" << outer.text << "\"";
+    }
+  }
+}
+
+TEST_P(LayoutTest, ShowsEveryScreenOnceWhereItEndedAndWhyNothingHidden) {
+  const Drawn drawn = Draw(GetParam().rig);
+  const std::vector<Item>& items = drawn.drawing.items;
+  const std::string& svg = drawn.drawing.svg;
+  EXPECT_EQ(XmlFault(svg), "");
+
+  // Readable, and as tall as what it holds, never more than a screenful or four.
+  size_t sizes = 0;
+  for (size_t at = svg.find("font-size=\""); at != std::string::npos;
+       at = svg.find("font-size=\"", at + 1), ++sizes) {
+    EXPECT_GE(std::stod(svg.substr(at + 11)), DesktopPicture::kSmallestFont);
+  }
+  EXPECT_GT(sizes, 0u);
+  double bottom = 0;
+  for (const Item& item : items) {
+    bottom = std::max(bottom, item.box.bottom);
+    EXPECT_TRUE(item.box.left >= 0 && item.box.top >= 0 && item.box.right <= DesktopPicture::kWidth)
+        << item.text;
+  }
+  EXPECT_GE(drawn.drawing.height, bottom);
+  EXPECT_LE(drawn.drawing.height, bottom + 2 * DesktopPicture::kMargin);
+  EXPECT_LT(drawn.drawing.height, 4000);
+  EXPECT_NE(svg.find(" height=\"" + std::to_string(drawn.drawing.height) + "\""),
+            std::string::npos);
+  ExpectNothingHidden(items);
+
+  const LabelPlacer::Box page{0, 0, DesktopPicture::kWidth, 1e9};
+  const std::string all = TextWithin(items, page);
+  for (const std::string& words : GetParam().words) {
+    EXPECT_NE(all.find(words), std::string::npos) << words;
+  }
+
+  // Each screen once, in the card of the display it ended on, light or dark as its verdict is,
+  // dark ones with the sign and every reason in words; each wrongly aligned one named on the
+  // card of the display it is mounted on.
+  const DesktopPicture picture = drawn.Picture();
+  const std::vector<ScreenVerdicts::Verdict>& verdicts = picture.Verdicts().Screens();
+  ASSERT_EQ(verdicts.size(), drawn.screens.size());
+  size_t faults = 0;
+  for (const Item& item : items) {
+    EXPECT_EQ(item.sign, item.fault) << item.text;
+    faults += item.fault ? 1 : 0;
+  }
+  size_t signs = 0;
+  for (size_t at = svg.find(" l 6.5 -11.5 "); at != std::string::npos;
+       at = svg.find(" l 6.5 -11.5 ", at + 1)) {
+    ++signs;
+  }
+  EXPECT_EQ(signs, faults) << "a warning sign on every dark mark, on none else";
+  for (size_t j = 0; j < verdicts.size(); ++j) {
+    SCOPED_TRACE("touch screen " + std::to_string(j + 1));
+    const ScreenVerdicts::Verdict& v = verdicts[j];
+    const std::string name = "touch screen " + std::to_string(j + 1) + " \u00b7 " +
+                             DesktopPicture::HardwareText(drawn.screens[j]);
+    EXPECT_EQ(std::count_if(
+                  items.begin(), items.end(),
+                  [&name](const Item& i) { return i.kind == Item::Kind::kMark && i.text == name; }),
+              1);
+    const Item* mark = MarkOf(items, static_cast<int32_t>(j));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->fault, v.Fault());
+    const Item* card = CardOf(
+        items, v.ended_on < 0 ? "on no display" : "display " + std::to_string(v.ended_on + 1));
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(Inside(mark->box, card->box));
+    for (const ScreenVerdicts::Reason& reason : v.Reasons()) {
+      EXPECT_NE(TextWithin(items, mark->box).find(reason.Text()), std::string::npos)
+          << reason.Text() << " in " << TextWithin(items, mark->box);
+    }
+    if (v.WrongDisplay() && static_cast<size_t>(*v.mounted_on) < drawn.displays.size()) {
+      const Item* mounted = CardOf(items, "display " + std::to_string(*v.mounted_on + 1));
+      ASSERT_NE(mounted, nullptr);
+      EXPECT_NE(TextWithin(items, mounted->box)
+                    .find("touch screen " + std::to_string(j + 1) + " is MOUNTED HERE"),
+                std::string::npos);
+    }
+  }
+
+  // Each prompt on the card of the display it covered, with what it decided; in the legend
+  // one row for each touch point and decision, however many prompts share it.
+  const PromptDecisions decisions(drawn.displays, static_cast<int32_t>(drawn.screens.size()),
+                                  drawn.events);
+  std::vector<std::string> outcomes;
+  for (const PromptDecisions::Prompt& prompt : decisions.Prompts()) {
+    const std::string decision = PromptDecisions::Decision(prompt);
+    const Item* card = CardOf(items, "display " + std::to_string(prompt.display + 1));
+    ASSERT_NE(card, nullptr);
+    EXPECT_NE(TextWithin(items, card->box).find(": " + decision), std::string::npos) << decision;
+    const std::string outcome = (prompt.touched ? std::to_string(prompt.touched->x) + "," +
+                                                      std::to_string(prompt.touched->y)
+                                                : "") +
+                                decision;
+    if (std::find(outcomes.begin(), outcomes.end(), outcome) == outcomes.end()) {
+      outcomes.push_back(outcome);
+    }
+  }
+  // The driver's touch points are figures for the legend; the cards say what was decided.
+  size_t rows = 0;
+  std::vector<std::string> legend;
+  for (const Item& item : items) {
+    if (item.kind != Item::Kind::kText) continue;
+    const bool inCard = std::any_of(items.begin(), items.end(), [&item](const Item& c) {
+      return c.kind == Item::Kind::kCard && Inside(item.box, c.box);
+    });
+    if (inCard) {
+      EXPECT_EQ(item.text.find("touched at"), std::string::npos) << item.text;
+      continue;
+    }
+    legend.push_back(item.text);
+    if (item.text.starts_with("prompt")) ++rows;
+  }
+  EXPECT_EQ(rows, outcomes.size());
+  // Each display's row of the legend gives its dpi, or says that the rig gives none.
+  for (size_t i = 0; i < drawn.displays.size(); ++i) {
+    const std::optional<uint32_t>& dpi = drawn.displays[i].dpi;
+    const std::string row = "display " + std::to_string(i + 1) + " ";
+    const std::string words = dpi ? " " + std::to_string(*dpi) + " dpi" : " dpi not given";
+    EXPECT_EQ(std::count_if(legend.begin(), legend.end(),
+                            [&](const std::string& line) {
+                              return line.starts_with(row) && line.find(words) != std::string::npos;
+                            }),
+              1)
+        << row << words;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sites, LayoutTest, ::testing::ValuesIn(Layouts()),
+                         [](const ::testing::TestParamInfo<Layout>& param) {
+                           return param.param.name;
+                         });
+
+// A page of many sites draws their pictures side by side: one picture drawn on several threads at
+// once comes out as it does alone.
+TEST(DesktopPictureThreads, DrawTheSameOnEveryThread) {
+  const std::vector<Layout> layouts = Layouts();
+  const auto wrong = std::find_if(layouts.begin(), layouts.end(), [](const Layout& l) {
+    return std::string_view(l.name) == "WrongTouches";
+  });
+  ASSERT_NE(wrong, layouts.end());
+  const Drawn drawn = Draw(wrong->rig);
+  const DesktopPicture picture = drawn.Picture();
+  std::vector<std::string> svgs(4);
+  std::vector<std::thread> threads;
+  for (std::string& svg : svgs) threads.emplace_back([&picture, &svg] { svg = picture.Svg(); });
+  for (std::thread& thread : threads) thread.join();
+  for (const std::string& svg : svgs) EXPECT_EQ(svg, drawn.drawing.svg);
+}
+
+// Colour vision as simulated by Machado, Oliveira and Fernandes (2009) at severity 1.0, on
+// linear RGB; the greyscale view is the luminance alone.
+struct Vision {
+  const char* name;
+  std::array<std::array<double, 3>, 3> matrix;
+};
+
+double Linear(int channel) {
+  const double c = channel / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// The relative luminance of a colour as someone with that vision sees it.
+double SeenLuminance(const Rgb& colour, const Vision& vision) {
+  const std::array<double, 3> in = {Linear(colour.r), Linear(colour.g), Linear(colour.b)};
+  std::array<double, 3> out{};
+  for (size_t row = 0; row < 3; ++row) {
+    for (size_t k = 0; k < 3; ++k) out[row] += vision.matrix[row][k] * in[k];
+    out[row] = std::clamp(out[row], 0.0, 1.0);
+  }
+  return 0.2126 * out[0] + 0.7152 * out[1] + 0.0722 * out[2];
+}
+
+// A fault mark and a good mark stand apart for everyone: between every colour of the one and
+// every colour of the other, a contrast ratio of at least 3 (what WCAG asks of graphics) in
+// normal vision, greyscale, protanopia and deuteranopia.
+TEST(PictureColours, FaultsStandApartFromGoodMarksWithoutColourVision) {
+  const std::vector<Vision> visions = {
+      {"normal and greyscale", {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}},
+      {"protanopia",
+       {{{0.152286, 1.052583, -0.204868},
+         {0.114503, 0.786281, 0.099216},
+         {-0.003882, -0.048116, 1.051998}}}},
+      {"deuteranopia",
+       {{{0.367322, 0.860646, -0.227968},
+         {0.280085, 0.672501, 0.047413},
+         {-0.011820, 0.042940, 0.968881}}}},
+  };
+  for (const Vision& vision : visions) {
+    for (const char* fault : PictureCanvas::kFaultColours) {
+      for (const char* good : PictureCanvas::kGoodColours) {
+        const double a = SeenLuminance(Colour(fault), vision);
+        const double b = SeenLuminance(Colour(good), vision);
+        EXPECT_GE((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05), 3.0)
+            << vision.name << ": " << fault << " against " << good;
+      }
+    }
+  }
+  // The check can fail: the old red and brown of a misaligned boundary and a good one.
+  const double red = SeenLuminance(Colour("#f4a49c"), visions[1]);
+  const double brown = SeenLuminance(Colour("#f8cf94"), visions[1]);
+  EXPECT_LT((std::max(red, brown) + 0.05) / (std::min(red, brown) + 0.05), 3.0);
+}
+
 TEST_F(DesktopPictureTest, FixturesLabelsAreReadable) {
   for (const char* rig : {SUITE_PICTURE_RIG, SUITE_MISALIGNED_RIG}) {
     RunAndCheck("pelmar", rig);
@@ -516,27 +954,45 @@ TEST_F(DesktopPictureTest, FixturesLabelsAreReadable) {
   }
 }
 
-// The user touched the wrong panels: each screen aligned to the other display is drawn in red
-// (the pixel checks) with what is wrong; one no prompt named stays on the primary and says so.
-TEST_F(DesktopPictureTest, ScreensAlignedToAnotherDisplayThanTheirsAreRedAndSaySo) {
+// The user touched the wrong panels: each screen aligned to the other display is a fault mark
+// there that names where it is mounted, and the display it is mounted on carries a mark that says
+// where it went; one no prompt named stays on the primary and says so too.
+TEST_F(DesktopPictureTest, ScreensAlignedToAnotherDisplayThanTheirsAreMarkedOnBoth) {
   RunAndCheck("pelmar", SUITE_MISALIGNED_RIG);
-  EXPECT_EQ(touches_, 3);
-  const auto count = [this](const std::string& text) {
-    size_t n = 0;
-    for (size_t at = svg_.find(">" + text + "<"); at != std::string::npos;
-         at = svg_.find(">" + text + "<", at + 1)) {
-      ++n;
-    }
-    return n;
+  const Item* first = CardOf(items_, "display 1");
+  const Item* second = CardOf(items_, "display 2");
+  ASSERT_TRUE(first != nullptr && second != nullptr);
+  struct Expected {
+    int32_t screen;
+    const Item* ended;
+    const Item* mounted;
+    const char* why;
   };
-  // Each in the drawing and in the legend.
-  EXPECT_EQ(count("mounted on display 1, aligned to display 0"), 4u);  // screens 0 and 2
-  EXPECT_EQ(count("mounted on display 0, aligned to display 1"), 2u);
-  EXPECT_EQ(count("no prompt identified it: left to the primary display"), 2u);
-  EXPECT_NE(svg_.find(">display 0 \u2190 screen 0; display 1 \u2190 screen 1<"), std::string::npos);
-  // The mouse press far from every band, and the prompt nobody touched.
-  EXPECT_NE(svg_.find(">no screen<"), std::string::npos);
-  EXPECT_NE(svg_.find(">prompt: no touch<"), std::string::npos);
+  for (const Expected& e :
+       {Expected{0, first, second, "WRONG DISPLAY: mounted on display 2"},
+        Expected{1, second, first, "WRONG DISPLAY: mounted on display 1"},
+        Expected{2, first, second,
+                 "WRONG DISPLAY: mounted on display 2; no prompt named it, so it went to the "
+                 "primary"}}) {
+    SCOPED_TRACE(e.screen);
+    const Item* mark = MarkOf(items_, e.screen);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->fault && mark->sign);
+    EXPECT_TRUE(Inside(mark->box, e.ended->box));
+    EXPECT_NE(TextWithin(items_, mark->box).find(e.why), std::string::npos)
+        << TextWithin(items_, mark->box);
+    const std::string mountedHere =
+        "touch screen " + std::to_string(e.screen + 1) + " is MOUNTED HERE";
+    EXPECT_NE(TextWithin(items_, e.mounted->box).find(mountedHere), std::string::npos);
+  }
+  // The prompts on the card of the display they covered: the mouse press far from every band,
+  // and the prompt nobody touched.
+  const std::string onFirst = TextWithin(items_, first->box);
+  const std::string onSecond = TextWithin(items_, second->box);
+  EXPECT_NE(onFirst.find("prompt 1: touch screen 1 tied to display 1"), std::string::npos);
+  EXPECT_NE(onFirst.find("prompt 3: touch named no screen"), std::string::npos);
+  EXPECT_NE(onSecond.find("prompt 2: touch screen 2 tied to display 2"), std::string::npos);
+  EXPECT_NE(onSecond.find("prompt 4: no touch"), std::string::npos);
 }
 
 struct Placement {
@@ -618,17 +1074,19 @@ TEST_P(PromptDecisionTest, DecodesTheTouchAsPelmarDoes) {
 INSTANTIATE_TEST_SUITE_P(
     Touches, PromptDecisionTest,
     ::testing::Values(
-        PromptCase{"FirstBand", 0, 0, ui::Point{5, 75}, 3, "display 0 \u2190 screen 0"},
-        PromptCase{"LastScreensBand", 0, 0, ui::Point{29, 75}, 3, "display 0 \u2190 screen 2"},
-        PromptCase{"PastTheLastScreen", 0, 0, ui::Point{30, 75}, 3, "no screen"},
-        PromptCase{"FromTheLeftDisplay", 1, 0, ui::Point{1295, 75}, 3, "display 1 \u2190 screen 1"},
+        PromptCase{"FirstBand", 0, 0, ui::Point{5, 75}, 3, "touch screen 1 tied to display 1"},
+        PromptCase{"LastScreensBand", 0, 0, ui::Point{29, 75}, 3,
+                   "touch screen 3 tied to display 1"},
+        PromptCase{"PastTheLastScreen", 0, 0, ui::Point{30, 75}, 3, "touch named no screen"},
+        PromptCase{"FromTheLeftDisplay", 1, 0, ui::Point{1295, 75}, 3,
+                   "touch screen 2 tied to display 2"},
         // Pelmar's division truncates toward zero: just left of the origin is still screen 0.
         PromptCase{"JustLeftOfTheOrigin", 1, 0, ui::Point{1271, 75}, 3,
-                   "display 1 \u2190 screen 0"},
-        PromptCase{"TenLeftOfTheOrigin", 1, 0, ui::Point{1270, 75}, 3, "no screen"},
+                   "touch screen 1 tied to display 2"},
+        PromptCase{"TenLeftOfTheOrigin", 1, 0, ui::Point{1270, 75}, 3, "touch named no screen"},
         PromptCase{"LastAssociatedScreen", 0, 0, ui::Point{315, 75}, 40,
-                   "display 0 \u2190 screen 31"},
-        PromptCase{"BeyondTheAssociation", 0, 0, ui::Point{325, 75}, 40, "no screen"},
+                   "touch screen 32 tied to display 1"},
+        PromptCase{"BeyondTheAssociation", 0, 0, ui::Point{325, 75}, 40, "touch named no screen"},
         PromptCase{"TimedOut", 0, 1, std::nullopt, 3, "no touch"},
         PromptCase{"PromptOnNoKnownDisplay", 5, 0, ui::Point{5, 75}, 3, "no touch"}),
     [](const ::testing::TestParamInfo<PromptCase>& param) { return param.param.name; });
@@ -710,17 +1168,17 @@ INSTANTIATE_TEST_SUITE_P(
     Boundaries, StrayBoundaryTest,
     ::testing::Values(StrayBoundary{"Everything",
                                     {kHigh, kLow, kHigh, kLow, 0, 0, 2},
-                                    "on display 0",
+                                    "on display 1",
                                     "partly off the desktop"},
                       StrayBoundary{"Inverted",
                                     {kLow, kHigh, kLow, kHigh, 0, 0, 2},
-                                    "on display 0",
+                                    "on display 1",
                                     "degenerate, partly off the desktop"},
                       StrayBoundary{"FarAway",
                                     {kHigh, kHigh - 5, -2000000, -2000010, 0, 0, 2},
                                     "on no display",
                                     "off the desktop"},
-                      StrayBoundary{"OnePixel", {0, 0, 0, 0, 0, 0, 0}, "on display 0", ""}),
+                      StrayBoundary{"OnePixel", {0, 0, 0, 0, 0, 0, 0}, "on display 1", ""}),
     [](const ::testing::TestParamInfo<StrayBoundary>& param) { return param.param.name; });
 
 TEST(DesktopPictureNoDisplay, SaysSoAndRenders) {

@@ -2,115 +2,102 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
-#include <map>
-#include <string_view>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 #include "loader/touch/HardwareType.h"
-#include "sim/driver/ByteEscapedUtf8.h"
+#include "tools/touchrig/PelmarNumbering.h"
 
 namespace touchrig {
 namespace {
 
-constexpr const char* kFont = "font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\"";
-constexpr const char* kHalo = "stroke=\"#ffffff\" stroke-width=\"3\" paint-order=\"stroke\"";
+using Box = LabelPlacer::Box;
+using Style = PictureCanvas::TextStyle;
+
 constexpr const char* kOutlineColour = "#3b4a5a";
-constexpr const char* kBoundaryOutline = "#c46a00";
-constexpr const char* kFaultColour = "#c0392b";
-// An average glyph of the sans fonts is about this share of the font size wide.
-constexpr double kGlyphWidth = 0.6;
-constexpr int kLegendFont = 12;
-constexpr int kLegendLine = 17;
-// Beyond this many groups of touch points the dots shrink. A label names at most this many of
-// its prompts' decisions, else counts them.
-constexpr size_t kMostTouchGroups = 16;
-constexpr size_t kMostDecisionsNamed = 3;
-constexpr double kTouchRadius = 5.0;
-constexpr double kTouchFont = 12;
-// Lines of a label are this many font sizes apart.
+constexpr const char* kQuietInk = "#4a5560";
+constexpr const char* kGoodInk = "#10253a";
+constexpr const char* kFaultInk = "#ffffff";
 constexpr double kLineStep = 1.3;
-// A display's labels keep to its upper part, its boundaries' to their lower part, and no label
-// covers a display's middle: there the fill tells a primary display, a boundary and a misaligned
-// one apart.
-constexpr double kUpperPart = 0.45;
-constexpr double kLowerPart = 0.4;
-// Smaller boundaries (an identification band on a large desktop) are drawn this big, to be seen.
-constexpr double kSmallestBoundary = 3.0;
+constexpr int kColumns = 4;
+constexpr double kCardGap = 12;
+constexpr double kCardPad = 8;
+constexpr double kMaxCardWidth = 560;
+constexpr double kCardTitleFont = 13;
+constexpr double kCardFont = 11;
+constexpr double kMarkFont = 10;
+constexpr int kLegendFont = 11;
+constexpr int kLegendLine = 15;
+// A card of more marks than this puts them side by side.
+constexpr size_t kMostMarksInAColumn = 6;
+// A list of prompt numbers names at most this many runs of them, then counts.
+constexpr size_t kMostRuns = 3;
 
-[[gnu::format(printf, 1, 2)]] std::string Format(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  const int size = std::vsnprintf(nullptr, 0, format, args);
-  va_end(args);
-  std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
-  if (size > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
-  va_end(again);
-  return text;
-}
+// Lines of text down a column: each call puts one line under the last.
+class Column {
+ public:
+  Column(PictureCanvas& canvas, double left, double width, double top)
+      : canvas_(canvas), left_(left), width_(width), y_(top) {}
 
-// Rig texts as XML character data. Control characters have no place in XML 1.0 at all; they
-// become the replacement character rather than an SVG no renderer will open. Bytes that are not
-// UTF-8 are the rig's escapes, as in the rig.
-std::string Xml(std::string_view text) {
-  std::string out;
-  for (const char c : sim::ByteEscapedUtf8::Encode(text)) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t') {
-          out += "\xEF\xBF\xBD";
-        } else {
-          out += c;
-        }
+  void Lines(std::string_view text, const Style& style) {
+    for (const std::string& line : PictureCanvas::Wrap(text, style.size, style.bold, width_)) {
+      canvas_.Text(left_, y_ + PictureCanvas::kAscent * style.size, line, style);
+      y_ += kLineStep * style.size;
     }
   }
-  return out;
+  double y() const { return y_; }
+
+ private:
+  PictureCanvas& canvas_;
+  double left_;
+  double width_;
+  double y_;
+};
+
+// A mark of a title line and lines of words under it; returns its bottom.
+double Mark(PictureCanvas& canvas, double left, double right, double top, bool fault,
+            const std::string& title, const std::vector<std::string>& lines) {
+  // The mark's box goes under its text: it is drawn on a scratch canvas first to learn its height.
+  const auto fill = [&](PictureCanvas& on) {
+    const double textLeft = left + 4 + PictureCanvas::kSignWidth + 5;
+    Column column(on, textLeft, right - 4 - textLeft, top + 3);
+    const char* ink = fault ? kFaultInk : kGoodInk;
+    column.Lines(title, {kCardFont, true, false, false, ink});
+    for (const std::string& line : lines) column.Lines(line, {kMarkFont, false, false, false, ink});
+    return column.y() + 1;
+  };
+  PictureCanvas scratch;
+  const double bottom = fill(scratch);
+  canvas.Mark({left, top, right, bottom}, fault, title);
+  fill(canvas);
+  return bottom;
 }
 
-// The largest font up to `largest` at which `lines` lines, the widest `widthAtOne` wide at size 1,
-// fit the box with a little room.
-double FitFont(double width, double height, double widthAtOne, size_t lines, double largest) {
-  const double byWidth = 0.9 * width / std::max(widthAtOne, 1e-9);
-  const double byHeight = height / (kLineStep * static_cast<double>(lines) + 0.6);
-  return std::min({byWidth, byHeight, largest});
-}
-
-double WidestAtOne(const std::vector<std::string>& lines, bool firstBold) {
-  double widest = 0;
-  for (size_t k = 0; k < lines.size(); ++k) {
-    widest = std::max(widest, LabelPlacer::TextWidth(lines[k], 1, firstBold && k == 0));
+// "prompt 1", "prompts 2–5", "prompts 1, 3, 9–12" or, for many runs, "prompts 1, 33, 65 … 993
+// (32 in all)".
+std::string Numbers(const std::vector<size_t>& numbers, const char* one = "prompt",
+                    const char* many = "prompts") {
+  std::vector<std::pair<size_t, size_t>> runs;
+  for (const size_t n : numbers) {
+    if (!runs.empty() && runs.back().second + 1 == n) {
+      runs.back().second = n;
+    } else {
+      runs.emplace_back(n, n);
+    }
   }
-  return widest;
-}
-
-std::string Text(double x, double y, double size, std::string_view text,
-                 std::string_view extra = "") {
-  return Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"%.1f\" %s %s %.*s>", x, y, size, kFont,
-                kHalo, static_cast<int>(extra.size()), extra.data()) +
-         Xml(text) + "</text>\n";
-}
-
-std::string Rect(double left, double top, double width, double height, std::string_view attrs) {
-  return Format("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" %.*s/>\n", left, top,
-                width, height, static_cast<int>(attrs.size()), attrs.data());
+  const auto run = [](const std::pair<size_t, size_t>& r) {
+    return r.first == r.second ? std::to_string(r.first)
+                               : std::to_string(r.first) + "\u2013" + std::to_string(r.second);
+  };
+  std::string text;
+  for (size_t k = 0; k < runs.size() && k < kMostRuns; ++k) {
+    text += (k == 0 ? "" : ", ") + run(runs[k]);
+  }
+  if (runs.size() > kMostRuns) {
+    text += " \u2026 " + run(runs.back()) + Format(" (%zu in all)", numbers.size());
+  }
+  return (numbers.size() == 1 ? one : many) + (" " + text);
 }
 
 std::string Corners(int64_t left, int64_t top, int64_t right, int64_t bottom) {
@@ -119,130 +106,87 @@ std::string Corners(int64_t left, int64_t top, int64_t right, int64_t bottom) {
                 static_cast<long long>(bottom));
 }
 
-// A label of one or more lines at one size, the first line in bold when `bold`; its box holds
-// the white halo around the letters.
-struct Label {
-  std::vector<std::string> lines;
-  double size;
-  std::string fill;  // a fill attribute, or nothing for the default black
-  bool bold = true;
-
-  static constexpr double kHaloWidth = 1.5;
-  double Width() const { return WidestAtOne(lines, bold) * size + 2 * kHaloWidth; }
-  // DejaVu Sans rises 0.93 em above the baseline (accents included) and falls 0.24 em below.
-  double Height() const {
-    return (kLineStep * static_cast<double>(lines.size() - 1) + 1.17) * size + 2 * kHaloWidth;
-  }
-  LabelPlacer::Box At(double left, double top) const {
-    return {left, top, left + Width(), top + Height()};
-  }
-  LabelPlacer::Box EndingAt(double right, double top) const { return At(right - Width(), top); }
-  std::string Svg(const LabelPlacer::Box& box, bool alignRight) const {
-    std::string svg;
-    for (size_t k = 0; k < lines.size(); ++k) {
-      std::string attributes = alignRight ? "text-anchor=\"end\"" : "";
-      if (bold && k == 0) attributes += " font-weight=\"bold\"";
-      if (!fill.empty()) attributes += " " + fill;
-      svg += Text(alignRight ? box.right - kHaloWidth : box.left + kHaloWidth,
-                  box.top + kHaloWidth + size * (0.93 + kLineStep * static_cast<double>(k)), size,
-                  lines[k], attributes);
-    }
-    return svg;
-  }
-};
-
 // A legend row's cell: at its column (x from the row's start), or a little after the cell before
 // it (x < 0).
 struct Cell {
   double x;
   std::string text;
-  std::string attributes;
   bool bold = false;
 };
 
 // Lays a legend row out in lines between `left` and `right`: a cell that does not fit on its line
 // starts the next one, indented, and a cell longer than a whole line breaks at its spaces. Each
-// line is its own text element. Returns how many lines it took.
-int Flow(std::string& svg, double left, double right, double top, const std::vector<Cell>& cells) {
+// line is its own text element. Returns the next row's top.
+double Flow(PictureCanvas& canvas, double left, double right, double top,
+            const std::vector<Cell>& cells) {
   constexpr double kIndent = 24;
   constexpr double kCellGap = 8;
   std::vector<std::string> lines(1);
+  std::vector<std::string> texts(1);
+  std::vector<double> ends(1, left);
   double end = left;
   bool empty = true;
   for (const Cell& cell : cells) {
     if (cell.text.empty()) continue;
     std::vector<std::string> pieces{cell.text};
     if (LabelPlacer::TextWidth(cell.text, kLegendFont, cell.bold) > right - left - kIndent) {
-      pieces.clear();
-      std::string_view rest = cell.text;
-      while (!rest.empty()) {
-        const size_t space = rest.find(' ');
-        pieces.emplace_back(rest.substr(0, space == std::string_view::npos ? rest.size() : space));
-        rest.remove_prefix(space == std::string_view::npos ? rest.size() : space + 1);
-      }
+      pieces = PictureCanvas::Wrap(cell.text, kLegendFont, cell.bold, right - left - kIndent);
     }
-    const double space = LabelPlacer::TextWidth(" ", kLegendFont, cell.bold);
     for (size_t k = 0; k < pieces.size(); ++k) {
       const double width = LabelPlacer::TextWidth(pieces[k], kLegendFont, cell.bold);
-      double x = empty ? end : end + (k == 0 ? kCellGap : space);
+      double x = empty ? end : end + kCellGap;
       if (k == 0 && cell.x >= 0) x = std::max(x, left + cell.x);
       if (!empty && x + width > right) {
         lines.emplace_back();
+        texts.emplace_back();
+        ends.push_back(left);
         x = left + kIndent;
       }
-      const std::string attributes = cell.attributes + (cell.bold ? " font-weight=\"bold\"" : "");
-      lines.back() +=
-          Format("<tspan x=\"%.1f\" %s>", x, attributes.c_str()) + Xml(pieces[k]) + "</tspan>";
+      lines.back() += Format("<tspan x=\"%.1f\"%s>", x, cell.bold ? " font-weight=\"bold\"" : "") +
+                      PictureCanvas::Xml(pieces[k]) + "</tspan>";
+      texts.back() += (texts.back().empty() ? "" : " ") + pieces[k];
       end = x + width;
+      ends.back() = end;
       empty = false;
     }
   }
   for (size_t k = 0; k < lines.size(); ++k) {
-    svg += Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"%d\" %s>", left,
-                  top + kLegendLine * static_cast<double>(k), kLegendFont, kFont) +
-           lines[k] + "</text>\n";
+    const double y =
+        top + kLegendLine * static_cast<double>(k) + PictureCanvas::kAscent * kLegendFont;
+    canvas.RawText(Format("<text x=\"%.1f\" y=\"%.1f\" font-size=\"%d\" %s fill=\"#1a1a1a\">", left,
+                          y, kLegendFont, PictureCanvas::kFont) +
+                       lines[k] + "</text>\n",
+                   {left, y - PictureCanvas::kAscent * kLegendFont, ends[k],
+                    y + PictureCanvas::kDescent * kLegendFont},
+                   texts[k]);
   }
-  return static_cast<int>(lines.size());
+  return top + kLegendLine * static_cast<double>(lines.size());
 }
 
 }  // namespace
 
 DesktopPicture::DesktopPicture(std::vector<sim::DisplaySetup> displays,
                                std::vector<sim::ScreenSetup> screens,
-                               const std::deque<sim::Event>& events)
+                               const std::deque<sim::Event>& events,
+                               const std::vector<sim::DriverCall>& calls)
     : displays_(std::move(displays)),
       screens_(std::move(screens)),
-      decisions_(displays_, static_cast<int32_t>(screens_.size()), events) {
+      decisions_(displays_, static_cast<int32_t>(screens_.size()), events),
+      verdicts_(displays_, screens_, decisions_, calls) {
   // The desktop spans the origin as well as every display, as the display table counts it.
   for (const sim::DisplaySetup& display : displays_) {
-    const Box box = BoxOf(display.rect);
+    const Box box = ScreenVerdicts::BoxOf(display.rect);
     desktop_ = {std::min(desktop_.left, box.left), std::min(desktop_.top, box.top),
                 std::max(desktop_.right, box.right), std::max(desktop_.bottom, box.bottom)};
   }
   const double width = static_cast<double>(std::max<int64_t>(desktop_.right - desktop_.left, 1));
   const double height = static_cast<double>(std::max<int64_t>(desktop_.bottom - desktop_.top, 1));
-  // The limiting side spans its room exactly, not as the product of the scale and the size: with
-  // the 32-bit x87 unit's wider intermediate precision that product misses the edge.
-  const double room = kWidth - 2.0 * kMargin;
-  const bool widthLimits = room / width <= kMaxDrawingHeight / height;
-  scale_ = widthLimits ? room / width : kMaxDrawingHeight / height;
-  left_ = widthLimits ? kMargin : kMargin + (room - width * scale_) / 2.0;
-  const int drawn = widthLimits ? static_cast<int>(std::ceil(height * scale_)) : kMaxDrawingHeight;
-  drawing_height_ = displays_.empty() ? 40 : drawn;
-
-  const std::vector<PromptDecisions::Prompt>& prompts = decisions_.Prompts();
-  for (size_t k = 0; k < prompts.size(); ++k) {
-    if (!prompts[k].touched) continue;
-    const auto [x, y] = *prompts[k].touched;
-    auto same = std::find_if(touches_.begin(), touches_.end(),
-                             [&](const Touch& t) { return t.x == x && t.y == y; });
-    if (same == touches_.end()) same = touches_.insert(touches_.end(), Touch{x, y, {}});
-    same->prompts.push_back(k);
-  }
+  scale_ = std::min((kWidth - 2.0 * kMargin) / width, kMapHeight / height);
+  map_height_ = displays_.empty() ? 0 : static_cast<int>(std::ceil(height * scale_));
 }
 
 DesktopPicture::Point DesktopPicture::ToPicture(int64_t x, int64_t y) const {
-  return {left_ + static_cast<double>(x - desktop_.left) * scale_,
+  return {kMargin + static_cast<double>(x - desktop_.left) * scale_,
           kDrawingTop + static_cast<double>(y - desktop_.top) * scale_};
 }
 
@@ -260,426 +204,393 @@ std::string DesktopPicture::HardwareText(const sim::ScreenSetup& screen) {
   return text;
 }
 
-// A screen counts as left to the primary only in a run that prompted at all: without a prompt
-// (one display, or a program that never aligns) nothing was asked that could have identified it.
-std::vector<std::string> DesktopPicture::AlignmentFaults(size_t screen) const {
-  std::vector<std::string> faults;
-  const sim::ScreenSetup& setup = screens_.at(screen);
-  const int on = displays_.empty() ? -1 : LandedOn(setup.boundary);
-  if (Misaligned(setup)) {
-    faults.push_back(Format("mounted on display %d, aligned to %s", *setup.mounted_on,
-                            on < 0 ? "no display" : Format("display %d", on).c_str()));
-  }
-  if (!decisions_.Prompts().empty() &&
-      !decisions_.IdentifiedDisplay(static_cast<int32_t>(screen))) {
-    faults.push_back("no prompt identified it: left to the primary display");
-  }
-  return faults;
-}
-
-bool DesktopPicture::Misaligned(const sim::ScreenSetup& screen) const {
-  return screen.mounted_on && *screen.mounted_on != LandedOn(screen.boundary);
-}
-
-DesktopPicture::Point DesktopPicture::PictureSize(const Box& box) const {
-  if (box.Empty()) return {0, 0};
-  return {static_cast<double>(box.right - box.left) * scale_,
-          static_cast<double>(box.bottom - box.top) * scale_};
-}
-
-// Labels of one kind share one size, the largest that every label big enough to read allows.
-double DesktopPicture::CommonFont(const std::vector<double>& fits) {
-  double common = 0;
-  for (const double fit : fits) {
-    if (fit >= kSmallestFont) common = common == 0 ? fit : std::min(common, fit);
-  }
-  return common;
-}
-
-DesktopPicture::Box DesktopPicture::BoxOf(const ui::Rect& rect) {
-  return {std::min<int64_t>(rect.left, rect.right), std::min<int64_t>(rect.top, rect.bottom),
-          std::max<int64_t>(rect.left, rect.right), std::max<int64_t>(rect.top, rect.bottom)};
-}
-
-// Boundary edges are inclusive: MaxX is the last pixel of the boundary.
-DesktopPicture::Box DesktopPicture::BoundaryBox(const halvo::Boundary& b) {
-  return {std::min<int64_t>(b.MinX, b.MaxX), std::min<int64_t>(b.MinY, b.MaxY),
-          std::max<int64_t>(b.MinX, b.MaxX) + 1, std::max<int64_t>(b.MinY, b.MaxY) + 1};
-}
-
-bool DesktopPicture::Degenerate(const halvo::Boundary& b) {
-  return b.MaxX < b.MinX || b.MaxY < b.MinY;
-}
-
 DesktopPicture::Box DesktopPicture::Intersection(const Box& a, const Box& b) {
   return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
           std::min(a.bottom, b.bottom)};
 }
 
-int DesktopPicture::DisplayAt(int64_t x, int64_t y) const {
-  for (size_t i = 0; i < displays_.size(); ++i) {
-    const Box box = BoxOf(displays_[i].rect);
-    if (x >= box.left && x < box.right && y >= box.top && y < box.bottom) {
-      return static_cast<int>(i);
-    }
-  }
-  return -1;
+std::vector<size_t> DesktopPicture::CardOrder() const {
+  std::vector<size_t> order(displays_.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+    const Box p = ScreenVerdicts::BoxOf(displays_[a].rect);
+    const Box q = ScreenVerdicts::BoxOf(displays_[b].rect);
+    return std::tie(p.top, p.left) < std::tie(q.top, q.left);
+  });
+  return order;
 }
 
-// A boundary lies on the display that holds its centre.
-int DesktopPicture::LandedOn(const halvo::Boundary& boundary) const {
-  const Box box = BoundaryBox(boundary);
-  return DisplayAt((box.left + box.right - 1) / 2, (box.top + box.bottom - 1) / 2);
-}
-
-LabelPlacer::Box DesktopPicture::LabelArea() const {
-  return {2, kDrawingTop - 10, kWidth - 2, kDrawingTop + drawing_height_ + 30.0};
-}
-
-std::string DesktopPicture::Svg() const {
-  std::string body;
-  Title(body);
+DesktopPicture::Drawing DesktopPicture::Draw() const {
+  Canvas canvas;
+  size_t faults = 0;
+  for (const ScreenVerdicts::Verdict& v : verdicts_.Screens()) faults += v.Fault() ? 1 : 0;
+  const std::string summary = screens_.empty() ? std::string("no touch screen")
+                              : faults == 0
+                                  ? std::string("every touch screen where it belongs")
+                                  : Format("%zu touch screen%s need%s attention", faults,
+                                           faults == 1 ? "" : "s", faults == 1 ? "s" : "");
+  canvas.Text(kMargin, 28,
+              Format("After the run: %zu display%s, %zu touch screen%s \u2014 %s", displays_.size(),
+                     displays_.size() == 1 ? "" : "s", screens_.size(),
+                     screens_.size() == 1 ? "" : "s", summary.c_str()),
+              {17, true});
+  double top = kDrawingTop;
   if (displays_.empty()) {
-    body += Text(kMargin, kDrawingTop + 24, 16,
-                 "No display: the computer's enumeration finds no monitor.");
+    canvas.Text(kMargin, top + 16, "No display: the computer's enumeration finds no monitor.",
+                {14});
+    top += 30;
   } else {
-    LabelPlacer placer(LabelArea());
-    for (const sim::DisplaySetup& display : displays_) {
-      const Point topLeft = ToPicture(BoxOf(display.rect).left, BoxOf(display.rect).top);
-      const Point size = PictureSize(BoxOf(display.rect));
-      placer.Reserve({topLeft.x, topLeft.y + size.y * kUpperPart, topLeft.x + size.x,
-                      topLeft.y + size.y * (1 - kLowerPart)});
-    }
-    for (const Touch& touch : touches_) {
-      const Point at = ToPicture(touch.x, touch.y);
-      placer.Reserve({at.x - kTouchRadius - 1.5, at.y - kTouchRadius - 1.5,
-                      at.x + kTouchRadius + 1.5, at.y + kTouchRadius + 1.5});
-    }
-    std::string labels;
-    Displays(body, labels, placer);
-    Boundaries(body, labels, placer);
-    TouchLabels(labels, placer);
-    body += labels;
-    TouchMarks(body);
+    Map(canvas);
+    top += map_height_ + 26;
   }
-  const int legendTop = kDrawingTop + drawing_height_ + 48;
-  const int height = legendTop + Legend(body, legendTop) + kMargin;
-  return Format(
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
-             "viewBox=\"0 0 %d %d\">\n",
-             kWidth, height, kWidth, height) +
-         Rect(0, 0, kWidth, height, Format("fill=\"%s\"", kPageColour)) + body + "</svg>\n";
+  if (!verdicts_.DriverFailures().empty()) {
+    std::vector<std::string> lines;
+    for (const ScreenVerdicts::Failure& f : verdicts_.DriverFailures()) lines.push_back(f.Words());
+    top = Mark(canvas, kMargin, kWidth - kMargin, top, true,
+               "DRIVER FAULT in calls that name no touch screen", lines) +
+          kCardGap;
+  }
+  top = Cards(canvas, top);
+  Drawing drawing;
+  Legend(canvas, top + 20);
+  double bottom = top;
+  for (const Item& item : canvas.Items()) bottom = std::max(bottom, item.box.bottom);
+  drawing.height = static_cast<int>(std::ceil(bottom)) + kMargin;
+  drawing.svg = canvas.Svg(kWidth, drawing.height);
+  drawing.items = canvas.Items();
+  return drawing;
 }
 
-void DesktopPicture::Title(std::string& svg) const {
-  svg += Text(
-      kMargin, 28, 17,
-      Format("Desktop %lld \u00d7 %lld after the run: %zu display%s, %zu touch screen%s",
-             static_cast<long long>(desktop_.right - desktop_.left),
-             static_cast<long long>(desktop_.bottom - desktop_.top), displays_.size(),
-             displays_.size() == 1 ? "" : "s", screens_.size(), screens_.size() == 1 ? "" : "s"),
-      "font-weight=\"bold\"");
-}
-
-// A display's label stands in its top-right corner (the top-left one is where the identification
-// bands put the touches of the prompts), or lower when that is taken. A display too small for it
-// gets its index alone, inside or beside it.
-void DesktopPicture::Displays(std::string& svg, std::string& labels, LabelPlacer& placer) const {
-  std::vector<std::vector<std::string>> texts;
-  std::vector<double> fits;
+// Displays to scale, each with its number where it fits (the cards name them all), and a
+// dashed line from where each wrongly aligned screen is mounted to where it ended.
+void DesktopPicture::Map(Canvas& canvas) const {
+  // A number goes in its display's middle, or beside it when the display is too small; beside
+  // it, it keeps clear of every display.
+  LabelPlacer inside({kMargin, kDrawingTop, kWidth - kMargin, kDrawingTop + map_height_ + 1.0});
+  LabelPlacer outside({2, kDrawingTop - 11, kWidth - 2, kDrawingTop + map_height_ + 1.0});
+  std::vector<std::pair<Point, Point>> corners;
   for (size_t i = 0; i < displays_.size(); ++i) {
-    const sim::DisplaySetup& display = displays_[i];
-    texts.push_back({Format("display %zu%s", i, display.flags == 1 ? " \u00b7 primary" : ""),
-                     display.device,
-                     Format("%d \u00d7 %d at (%d, %d)%s", display.mode_width, display.mode_height,
-                            display.rect.left, display.rect.top,
-                            display.dpi ? Format(" \u00b7 %u dpi", *display.dpi).c_str() : "")});
-    const Point size = PictureSize(BoxOf(display.rect));
-    fits.push_back(FitFont(size.x, size.y, WidestAtOne(texts.back(), true), 3 + 4, 20));
+    const Box box = ScreenVerdicts::BoxOf(displays_[i].rect);
+    const Point a = ToPicture(box.left, box.top);
+    const Point b{std::max(ToPicture(box.right, box.bottom).x, a.x + 1),
+                  std::max(ToPicture(box.right, box.bottom).y, a.y + 1)};
+    corners.emplace_back(a, b);
+    const bool primary = displays_[i].flags == 1;
+    canvas.Rect({a.x, a.y, b.x, b.y}, Format("fill=\"%s\" stroke=\"%s\" stroke-width=\"%s\"",
+                                             primary ? kPrimaryColour : kDisplayColour,
+                                             kOutlineColour, primary ? "2.5" : "1"));
+    outside.Reserve({a.x - 1, a.y - 1, b.x + 1, b.y + 1});
   }
-  const double common = CommonFont(fits);
   for (size_t i = 0; i < displays_.size(); ++i) {
-    const sim::DisplaySetup& display = displays_[i];
-    const Box box = BoxOf(display.rect);
-    const Point topLeft = ToPicture(box.left, box.top);
-    const Point size = PictureSize(box);
-    const bool primary = display.flags == 1;
-    svg += Rect(
-        topLeft.x, topLeft.y, size.x, size.y,
-        Format("fill=\"%s\" stroke=\"%s\" stroke-width=\"%s\"",
-               primary ? kPrimaryColour : kDisplayColour, kOutlineColour, primary ? "3" : "1.5"));
-    const double right = topLeft.x + size.x;
-    if (fits[i] >= kSmallestFont) {
-      const Label full{texts[i], common, ""};
-      std::vector<LabelPlacer::Box> candidates;
-      for (double top = topLeft.y + 2; top + full.Height() <= topLeft.y + size.y * kUpperPart;
-           top += common * kLineStep) {
-        candidates.push_back(full.EndingAt(right - common * 0.3, top));
-      }
-      if (const auto placed = placer.Place(candidates)) {
-        labels += full.Svg(*placed, true);
-        continue;
-      }
+    const auto& [a, b] = corners[i];
+    const std::string number = std::to_string(i + 1);
+    const double width = LabelPlacer::TextWidth(number, kCardFont, true);
+    const double height = (PictureCanvas::kAscent + PictureCanvas::kDescent) * kCardFont;
+    const Point mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    std::optional<LabelPlacer::Box> placed;
+    if (width + 6 <= b.x - a.x && height + 4 <= b.y - a.y) {
+      placed = inside.Place(
+          {{mid.x - width / 2, mid.y - height / 2, mid.x + width / 2, mid.y + height / 2}});
+      if (placed) outside.Reserve(*placed);
     }
-    Label index{{std::to_string(i) + (primary ? "*" : "")}, 0, ""};
-    index.size = FitFont(size.x, size.y * kUpperPart, WidestAtOne(index.lines, true), 1, 14);
-    std::vector<LabelPlacer::Box> candidates;
-    if (index.size >= kSmallestFont) {
-      candidates.push_back(index.EndingAt(right - 2, topLeft.y + 2));
-    } else {
-      index.size = kSmallestFont + 2;
+    if (!placed) {
+      placed = outside.Place({{b.x + 3, mid.y - height / 2, b.x + 3 + width, mid.y + height / 2},
+                              {a.x - 3 - width, mid.y - height / 2, a.x - 3, mid.y + height / 2},
+                              {mid.x - width / 2, a.y - 3 - height, mid.x + width / 2, a.y - 3}});
+      if (placed) inside.Reserve(*placed);
     }
-    candidates.push_back(index.EndingAt(right, topLeft.y - index.Height() - 1));
-    candidates.push_back(index.EndingAt(right, topLeft.y + size.y + 1));
-    candidates.push_back(index.EndingAt(topLeft.x - 2, topLeft.y));
-    candidates.push_back(index.At(right + 2, topLeft.y));
-    if (const auto placed = placer.Place(candidates)) labels += index.Svg(*placed, true);
+    if (placed) {
+      canvas.Text(placed->left, placed->top + PictureCanvas::kAscent * kCardFont, number,
+                  {kCardFont, true, false, false, "#1a1a1a", true});
+    }
   }
-  // The origin, where the primary display's top-left corner is: left and above it coordinates
-  // are negative.
-  const Point origin = ToPicture(0, 0);
-  labels +=
-      Format("<path d=\"M %.1f %.1f h 16 M %.1f %.1f v 16\" stroke=\"%s\" stroke-width=\"1.5\"/>\n",
-             origin.x - 8, origin.y, origin.x, origin.y - 8, kOutlineColour);
-}
-
-// A boundary's label stands in its bottom-left corner, or higher up when that is taken; a
-// boundary too small for it gets "S" and its index, inside or beside it.
-void DesktopPicture::Boundaries(std::string& svg, std::string& labels, LabelPlacer& placer) const {
-  std::vector<std::vector<std::string>> texts;
-  std::vector<double> fits;
-  for (size_t j = 0; j < screens_.size(); ++j) {
-    texts.push_back({Format("screen %zu \u00b7 %s%s", j, HardwareText(screens_[j]).c_str(),
-                            Degenerate(screens_[j].boundary) ? " \u00b7 degenerate" : "")});
-    for (std::string& fault : AlignmentFaults(j)) texts.back().push_back(std::move(fault));
-    const Point size = PictureSize(Intersection(BoundaryBox(screens_[j].boundary), desktop_));
-    fits.push_back(
-        FitFont(size.x, size.y, WidestAtOne(texts.back(), true), texts.back().size() + 3, 16));
-  }
-  const double common = CommonFont(fits);
-  std::string outlines;
-  for (size_t j = 0; j < screens_.size(); ++j) {
-    const halvo::Boundary& boundary = screens_[j].boundary;
-    const Box clipped = Intersection(BoundaryBox(boundary), desktop_);
-    if (clipped.Empty()) continue;  // off the desktop: the legend says so
-    Point topLeft = ToPicture(clipped.left, clipped.top);
-    Point bottomRight = ToPicture(clipped.right, clipped.bottom);
-    const auto widen = [](double& low, double& high) {
-      const double grow = std::max(0.0, kSmallestBoundary - (high - low)) / 2.0;
-      low -= grow;
-      high += grow;
+  std::string arrows;
+  for (const ScreenVerdicts::Verdict& v : verdicts_.Screens()) {
+    if (!v.WrongDisplay() || v.ended_on < 0 ||
+        static_cast<size_t>(*v.mounted_on) >= displays_.size()) {
+      continue;
+    }
+    const auto centre = [this](int i) {
+      const Box box = ScreenVerdicts::BoxOf(displays_[static_cast<size_t>(i)].rect);
+      return ToPicture((box.left + box.right) / 2, (box.top + box.bottom) / 2);
     };
-    widen(topLeft.x, bottomRight.x);
-    widen(topLeft.y, bottomRight.y);
-    const double width = bottomRight.x - topLeft.x;
-    const double height = bottomRight.y - topLeft.y;
-    const bool degenerate = Degenerate(boundary);
-    const bool misaligned = Misaligned(screens_[j]);
-    if (!degenerate) {
-      svg += Rect(topLeft.x, topLeft.y, width, height,
-                  Format("fill=\"%s\"", misaligned ? kMisalignedColour : kBoundaryColour));
-    }
-    outlines += Rect(topLeft.x, topLeft.y, width, height,
-                     Format("fill=\"none\" stroke=\"%s\" stroke-width=\"2\"%s",
-                            degenerate || misaligned ? kFaultColour : kBoundaryOutline,
-                            degenerate ? " stroke-dasharray=\"6 4\"" : ""));
-
-    const std::string fill =
-        Format("fill=\"%s\"", degenerate || misaligned ? kFaultColour : "#6b3500");
-    const double left = topLeft.x + 3;
-    if (fits[j] >= kSmallestFont) {
-      const Label full{texts[j], common, fill};
-      std::vector<LabelPlacer::Box> candidates;
-      for (double top = bottomRight.y - full.Height() - 2;
-           top >= bottomRight.y - height * kLowerPart; top -= full.Height()) {
-        candidates.push_back(full.At(left, top));
-      }
-      if (const auto placed = placer.Place(candidates)) {
-        labels += full.Svg(*placed, false);
-        continue;
-      }
-    }
-    Label brief{{"S" + std::to_string(j)}, 0, fill};
-    brief.size = FitFont(width * 0.7, height * kLowerPart, WidestAtOne(brief.lines, true), 1, 14);
-    std::vector<LabelPlacer::Box> candidates;
-    if (brief.size >= kSmallestFont) {
-      candidates.push_back(brief.At(left, bottomRight.y - brief.Height() - 1));
-    } else {
-      brief.size = kSmallestFont + 2;
-    }
-    candidates.push_back(brief.At(topLeft.x, bottomRight.y + 1));
-    candidates.push_back(brief.At(topLeft.x, topLeft.y - brief.Height() - 1));
-    candidates.push_back(brief.EndingAt(topLeft.x - 2, bottomRight.y - brief.Height()));
-    candidates.push_back(brief.At(bottomRight.x + 2, bottomRight.y - brief.Height()));
-    if (const auto placed = placer.Place(candidates)) labels += brief.Svg(*placed, false);
+    const Point from = centre(*v.mounted_on);
+    const Point to = centre(v.ended_on);
+    // Clear of the numbers at the displays' centres: from a little below one to a little below
+    // the other, an arrowhead at the end.
+    const double length = std::hypot(to.x - from.x, to.y - from.y);
+    if (length < 1) continue;
+    const double ux = (to.x - from.x) / length;
+    const double uy = (to.y - from.y) / length;
+    const Point a{from.x + 9 * ux, from.y + 9 * uy + 8};
+    const Point b{to.x - 9 * ux, to.y - 9 * uy + 8};
+    arrows += Format(
+        "<path d=\"M %.1f %.1f L %.1f %.1f\" stroke=\"%s\" stroke-width=\"1.5\" "
+        "stroke-dasharray=\"4 3\" fill=\"none\"/>\n"
+        "<path d=\"M %.1f %.1f L %.1f %.1f L %.1f %.1f z\" fill=\"%s\"/>\n",
+        a.x, a.y, b.x, b.y, PictureCanvas::kFaultFill, b.x, b.y, b.x - 7 * ux - 3.5 * uy,
+        b.y - 7 * uy + 3.5 * ux, b.x - 7 * ux + 3.5 * uy, b.y - 7 * uy - 3.5 * ux,
+        PictureCanvas::kFaultFill);
   }
-  svg += outlines;
+  canvas.Shape(arrows);
+  canvas.Text(kMargin, kDrawingTop + map_height_ + 14,
+              std::string("The desktop to scale, displays by number") +
+                  (arrows.empty() ? "."
+                                  : "; a dashed arrow runs from where a wrongly aligned touch "
+                                    "screen is mounted to the display it ended on."),
+              {kMarkFont, false, false, false, kQuietInk});
 }
 
-// Each touch is labelled with what it decided, beside where it landed; touches that fall together
-// in the picture (a band's) share one label. A prompt nobody touched is named on its display.
-void DesktopPicture::TouchLabels(std::string& labels, LabelPlacer& placer) const {
-  const std::string fill = Format("fill=\"%s\"", kTouchColour);
-  const std::vector<PromptDecisions::Prompt>& prompts = decisions_.Prompts();
-  struct Group {
-    Point last;  // the point a close one joins
-    LabelPlacer::Box extent;
-    std::vector<size_t> prompts;
+double DesktopPicture::Cards(Canvas& canvas, double top) const {
+  std::vector<int> cards;
+  for (const size_t i : CardOrder()) cards.push_back(static_cast<int>(i));
+  if (std::any_of(verdicts_.Screens().begin(), verdicts_.Screens().end(),
+                  [](const ScreenVerdicts::Verdict& v) { return v.ended_on < 0; })) {
+    cards.push_back(-1);
+  }
+  const size_t columns = std::min<size_t>(std::max<size_t>(cards.size(), 1), kColumns);
+  const double room = kWidth - 2.0 * kMargin;
+  const double width =
+      std::min(kMaxCardWidth,
+               (room - kCardGap * static_cast<double>(columns - 1)) / static_cast<double>(columns));
+  // A row of cards is as tall as its tallest; a card of many marks has a row of its own, the
+  // whole width, its marks side by side.
+  std::vector<int> row;
+  const auto flush = [&](size_t markColumns) {
+    if (row.empty()) return;
+    const double cardWidth = markColumns > 1 ? room : width;
+    double height = 0;
+    for (const int card : row) {
+      Canvas scratch;
+      height = std::max(height, Card(scratch, card, 0, 0, cardWidth, markColumns));
+    }
+    for (size_t k = 0; k < row.size(); ++k) {
+      const double left = kMargin + static_cast<double>(k) * (width + kCardGap);
+      const bool primary = row[k] >= 0 && displays_[static_cast<size_t>(row[k])].flags == 1;
+      canvas.Card({left, top, left + cardWidth, top + height},
+                  Format("fill=\"%s\" stroke=\"%s\" stroke-width=\"%s\" rx=\"4\"", kCardColour,
+                         kOutlineColour, primary ? "3" : "1.2"),
+                  row[k] < 0 ? "on no display" : PelmarNumbering::Display(row[k]));
+      Card(canvas, row[k], left, top, cardWidth, markColumns);
+    }
+    top += height + kCardGap;
+    row.clear();
   };
-  std::vector<Group> groups;
-  for (const Touch& touch : touches_) {
-    const Point at = ToPicture(touch.x, touch.y);
-    auto group = std::find_if(groups.begin(), groups.end(), [&at](const Group& g) {
-      return std::abs(g.last.x - at.x) < 3 * kTouchRadius &&
-             std::abs(g.last.y - at.y) < 3 * kTouchRadius;
-    });
-    if (group == groups.end()) {
-      group = groups.insert(groups.end(), Group{at, {at.x, at.y, at.x, at.y}, {}});
+  for (const int card : cards) {
+    const size_t marks = Marks(card).size();
+    const size_t markColumns =
+        std::min<size_t>(kColumns, (marks + kMostMarksInAColumn - 1) / kMostMarksInAColumn);
+    if (markColumns > 1) {
+      flush(1);
+      row.push_back(card);
+      flush(markColumns);
+      continue;
     }
-    group->last = at;
-    group->extent = {std::min(group->extent.left, at.x), std::min(group->extent.top, at.y),
-                     std::max(group->extent.right, at.x), std::max(group->extent.bottom, at.y)};
-    group->prompts.insert(group->prompts.end(), touch.prompts.begin(), touch.prompts.end());
+    row.push_back(card);
+    if (row.size() == columns) flush(1);
   }
-  for (const Group& group : groups) {
-    std::vector<std::string> decisions;
-    for (const size_t k : group.prompts) {
-      const std::string decision = PromptDecisions::Decision(prompts[k]);
-      if (std::find(decisions.begin(), decisions.end(), decision) == decisions.end()) {
-        decisions.push_back(decision);
-      }
-    }
-    std::string text = Format("%zu prompts: see the legend", group.prompts.size());
-    if (decisions.size() <= kMostDecisionsNamed) {
-      text.clear();
-      for (const std::string& decision : decisions) text += (text.empty() ? "" : "; ") + decision;
-    }
-    const Label label{{text}, kTouchFont, fill, false};
-    const LabelPlacer::Box& at = group.extent;
-    const double gap = kTouchRadius + 3;
-    const double middle = (at.top + at.bottom) / 2 - label.Height() / 2;
-    std::vector<LabelPlacer::Box> candidates;
-    for (const double shift : {0.0, 1.0, -1.0, 2.0, -2.0}) {
-      candidates.push_back(label.At(at.right + gap, middle + shift * label.Height()));
-      candidates.push_back(label.EndingAt(at.left - gap, middle + shift * label.Height()));
-    }
-    candidates.push_back(label.At(at.left, at.bottom + gap));
-    candidates.push_back(label.At(at.left, at.top - gap - label.Height()));
-    if (const auto placed = placer.Place(candidates)) labels += label.Svg(*placed, false);
-  }
-
-  std::map<int32_t, int> untouched;  // prompts without a touch, by display
-  for (const PromptDecisions::Prompt& prompt : prompts) {
-    if (!prompt.touched && prompt.display >= 0 &&
-        static_cast<size_t>(prompt.display) < displays_.size()) {
-      ++untouched[prompt.display];
-    }
-  }
-  for (const auto& [display, count] : untouched) {
-    const Label label{{count == 1 ? "prompt: no touch" : Format("%d prompts: no touch", count)},
-                      kTouchFont,
-                      fill,
-                      false};
-    const Box box = BoxOf(displays_[static_cast<size_t>(display)].rect);
-    const Point topLeft = ToPicture(box.left, box.top);
-    const Point size = PictureSize(box);
-    std::vector<LabelPlacer::Box> candidates;
-    for (double top = topLeft.y + 2; top + label.Height() <= topLeft.y + size.y * kUpperPart;
-         top += label.Height()) {
-      candidates.push_back(label.At(topLeft.x + 3, top));
-    }
-    candidates.push_back(label.At(topLeft.x, topLeft.y + size.y + 1));
-    if (const auto placed = placer.Place(candidates)) labels += label.Svg(*placed, false);
-  }
+  flush(1);
+  return top;
 }
 
-// The marks over everything: close points (a band's touches) stay red at their centres.
-void DesktopPicture::TouchMarks(std::string& svg) const {
-  for (const char* colour : {"#ffffff", kTouchColour}) {
-    const double dot = touches_.size() > kMostTouchGroups ? kTouchRadius * 0.6 : kTouchRadius;
-    const double radius = colour == kTouchColour ? dot : dot + 1.5;
-    for (const Touch& touch : touches_) {
-      const Point at = ToPicture(touch.x, touch.y);
-      svg += Format("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"%s\"/>\n", at.x, at.y,
-                    radius, colour);
-    }
+std::vector<DesktopPicture::MarkText> DesktopPicture::Marks(int display) const {
+  std::vector<MarkText> marks;
+  const std::vector<ScreenVerdicts::Verdict>& verdicts = verdicts_.Screens();
+  for (size_t j = 0; j < verdicts.size(); ++j) {
+    const ScreenVerdicts::Verdict& v = verdicts[j];
+    if (v.ended_on != display) continue;
+    std::vector<std::string> lines;
+    for (const ScreenVerdicts::Reason& reason : v.Reasons()) lines.push_back(reason.Text());
+    if (lines.empty() && v.mounted_on) lines.push_back("where it is mounted");
+    marks.push_back(
+        {v.Fault(),
+         PelmarNumbering::Screen(static_cast<int64_t>(j)) + " \u00b7 " + HardwareText(screens_[j]),
+         lines});
   }
+  for (size_t j = 0; j < verdicts.size() && display >= 0; ++j) {
+    const ScreenVerdicts::Verdict& v = verdicts[j];
+    if (!v.WrongDisplay() || *v.mounted_on != display) continue;
+    marks.push_back(
+        {true,
+         PelmarNumbering::Screen(static_cast<int64_t>(j)) + " is MOUNTED HERE",
+         {"but ended on " +
+          (v.ended_on < 0 ? std::string("no display") : PelmarNumbering::Display(v.ended_on)) +
+          (v.band ? ", on its identification band" : "")}});
+  }
+  return marks;
 }
 
-int DesktopPicture::Legend(std::string& svg, int top) const {
+// A display's card: what it is, its marks (in columns when there are many) and its prompts
+// grouped by what they decided. Returns its bottom.
+double DesktopPicture::Card(Canvas& canvas, int display, double left, double top, double width,
+                            size_t markColumns) const {
+  Column head(canvas, left + kCardPad, width - 2 * kCardPad, top + kCardPad);
+  if (display < 0) {
+    head.Lines("on no display", {kCardTitleFont, true});
+  } else {
+    const sim::DisplaySetup& d = displays_[static_cast<size_t>(display)];
+    head.Lines(PelmarNumbering::Display(display) + (d.flags == 1 ? " \u00b7 primary" : ""),
+               {kCardTitleFont, true});
+    head.Lines(d.device, {kCardFont, false, false, false, kQuietInk});
+    head.Lines(Format("%d \u00d7 %d at (%d, %d)%s", d.mode_width, d.mode_height, d.rect.left,
+                      d.rect.top, d.dpi ? Format(" \u00b7 %u dpi", *d.dpi).c_str() : ""),
+               {kCardFont, false, false, false, kQuietInk});
+  }
+  double y = head.y() + 3;
+  const std::vector<MarkText> marks = Marks(display);
+  constexpr double kMarkGap = 4;
+  const double markWidth =
+      (width - 2 * kCardPad - kMarkGap * static_cast<double>(markColumns - 1)) /
+      static_cast<double>(markColumns);
+  for (size_t row = 0; row < marks.size(); row += markColumns) {
+    double bottom = y;
+    for (size_t k = row; k < std::min(marks.size(), row + markColumns); ++k) {
+      const double markLeft =
+          left + kCardPad + static_cast<double>(k - row) * (markWidth + kMarkGap);
+      bottom = std::max(bottom, Mark(canvas, markLeft, markLeft + markWidth, y, marks[k].fault,
+                                     marks[k].title, marks[k].lines));
+    }
+    y = bottom + kMarkGap;
+  }
+  Column body(canvas, left + kCardPad + 12, width - 2 * kCardPad - 12, y);
+  if (marks.empty() && display >= 0) {
+    body.Lines("no touch screen ended here", {kMarkFont, false, true, false, kQuietInk});
+  }
+  // Prompts with one outcome share a line.
+  std::vector<std::pair<std::string, std::vector<size_t>>> outcomes;
+  const std::vector<PromptDecisions::Prompt>& prompts = decisions_.Prompts();
+  for (size_t k = 0; k < prompts.size() && display >= 0; ++k) {
+    if (prompts[k].display != display) continue;
+    const std::string decision = PromptDecisions::Decision(prompts[k]);
+    auto same = std::find_if(outcomes.begin(), outcomes.end(),
+                             [&decision](const auto& o) { return o.first == decision; });
+    if (same == outcomes.end()) same = outcomes.insert(outcomes.end(), {decision, {}});
+    same->second.push_back(k + 1);
+  }
+  for (const auto& [decision, numbers] : outcomes) {
+    const double dot = body.y() + 0.55 * kMarkFont;
+    canvas.Shape(Format("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3\" fill=\"%s\"/>\n",
+                        left + kCardPad + 5, dot, kOutlineColour));
+    body.Lines(Numbers(numbers) + ": " + decision, {kMarkFont, false, false, false, "#1a1a1a"});
+  }
+  return body.y() + kCardPad;
+}
+
+void DesktopPicture::Legend(Canvas& canvas, double top) const {
   const double left = kMargin;
   const double right = kWidth - kMargin;
-  int lines = 0;
   const auto row = [&](const std::vector<Cell>& cells) {
-    lines += Flow(svg, left, right, top + kLegendLine * lines, cells);
+    top = Flow(canvas, left, right, top, cells);
   };
-  const std::string fault = Format("fill=\"%s\"", kFaultColour);
-  row({{0, Format("Displays (%zu)", displays_.size()), "", true}});
+  row({{0, Format("Displays (%zu)", displays_.size()), true}});
   for (size_t i = 0; i < displays_.size(); ++i) {
     const sim::DisplaySetup& d = displays_[i];
-    row({{0, std::to_string(i), "", true},
-         {24, d.device, ""},
-         {260, Format("%d \u00d7 %d", d.mode_width, d.mode_height), ""},
-         {350, Corners(d.rect.left, d.rect.top, d.rect.right, d.rect.bottom), ""},
-         {-1, d.flags == 1 ? "primary" : "", "", true}});
+    row({{0, PelmarNumbering::Display(static_cast<int64_t>(i)), true},
+         {90, d.device},
+         {330, Format("%d \u00d7 %d", d.mode_width, d.mode_height)},
+         {430, Corners(d.rect.left, d.rect.top, d.rect.right, d.rect.bottom)},
+         {-1, d.dpi ? Format("%u dpi", *d.dpi) : std::string("dpi not given")},
+         {-1, d.flags == 1 ? "primary" : "", true}});
   }
-  ++lines;
-  row({{0, Format("Touch screens (%zu): boundary MinX, MinY\u2013MaxX, MaxY", screens_.size()), "",
+  top += 6;
+  row({{0,
+        Format("Touch screens (%zu): boundary MinX, MinY\u2013MaxX, MaxY as the run left it",
+               screens_.size()),
         true}});
+  const std::vector<ScreenVerdicts::Verdict>& verdicts = verdicts_.Screens();
   for (size_t j = 0; j < screens_.size(); ++j) {
     const halvo::Boundary& b = screens_[j].boundary;
-    const int on = displays_.empty() ? -1 : LandedOn(b);
-    const Box box = BoundaryBox(b);
+    const ScreenVerdicts::Verdict& v = verdicts[j];
+    const Box box = ScreenVerdicts::BoundaryBox(b);
     const Box clipped = Intersection(box, desktop_);
     std::string notes;
-    if (Degenerate(b)) notes += ", degenerate";
+    if (v.degenerate) notes += ", degenerate";
     if (displays_.empty() || clipped.Empty()) {
       notes += ", off the desktop";
     } else if (clipped.left != box.left || clipped.top != box.top || clipped.right != box.right ||
                clipped.bottom != box.bottom) {
       notes += ", partly off the desktop";
     }
-    if (!notes.empty()) notes = notes.substr(2);
-    std::vector<Cell> cells{
-        {0, std::to_string(j), "", true},
-        {24, HardwareText(screens_[j]), ""},
-        {150, on < 0 ? "on no display" : Format("on display %d", on), on < 0 ? fault : ""},
-        {260, Corners(b.MinX, b.MinY, b.MaxX, b.MaxY), ""},
-        {-1, notes, fault}};
-    for (const std::string& line : AlignmentFaults(j)) cells.push_back({-1, line, fault});
-    row(cells);
-  }
-  ++lines;
-  const std::vector<PromptDecisions::Prompt>& prompts = decisions_.Prompts();
-  row({{0,
-        prompts.empty()
-            ? std::string("Prompts (0)")
-            : Format("Prompts (%zu), in order: where the touch landed and what it decided",
-                     prompts.size()),
-        "", true}});
-  for (size_t k = 0; k < prompts.size(); ++k) {
-    const PromptDecisions::Prompt& prompt = prompts[k];
-    std::string landed = "no touch";
-    if (prompt.touched) {
-      const int on = DisplayAt(prompt.touched->x, prompt.touched->y);
-      landed = Format("touched at (%lld, %lld), on %s", static_cast<long long>(prompt.touched->x),
-                      static_cast<long long>(prompt.touched->y),
-                      on < 0 ? "no display" : Format("display %d", on).c_str());
+    for (const ScreenVerdicts::Reason& reason : v.Reasons()) {
+      if (reason.geometric) continue;
+      std::string kind = reason.kind;
+      std::transform(kind.begin(), kind.end(), kind.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      notes += ", " + kind;
     }
-    row({{0, std::to_string(k + 1), "", true},
-         {24, Format("prompt on display %d", prompt.display), ""},
-         {170, landed, ""},
-         {-1, PromptDecisions::Decision(prompt), prompt.screen < 0 ? fault : "", true}});
+    if (!notes.empty()) notes = notes.substr(2);
+    row({{0, PelmarNumbering::Screen(static_cast<int64_t>(j)), true},
+         {110, HardwareText(screens_[j])},
+         {220, v.ended_on < 0 ? "on no display" : "on " + PelmarNumbering::Display(v.ended_on)},
+         {330, Corners(b.MinX, b.MinY, b.MaxX, b.MaxY)},
+         {-1, v.mounted_on ? "mounted on " + PelmarNumbering::Display(*v.mounted_on) : ""},
+         {-1, notes, true}});
   }
-  ++lines;
+  top += 6;
+  // Prompts with the same touch point and decision share a row, whichever displays they covered.
+  const std::vector<PromptDecisions::Prompt>& prompts = decisions_.Prompts();
+  using Key = std::pair<std::optional<std::pair<int64_t, int64_t>>, std::string>;
+  struct Group {
+    Key key;
+    std::vector<size_t> numbers;
+    std::vector<size_t> displays;
+  };
+  std::vector<Group> groups;
+  for (size_t k = 0; k < prompts.size(); ++k) {
+    const PromptDecisions::Prompt& p = prompts[k];
+    std::optional<std::pair<int64_t, int64_t>> at;
+    if (p.touched) at = std::make_pair(p.touched->x, p.touched->y);
+    const Key key{at, PromptDecisions::Decision(p)};
+    auto same =
+        std::find_if(groups.begin(), groups.end(), [&key](const Group& g) { return g.key == key; });
+    if (same == groups.end()) same = groups.insert(groups.end(), {key, {}, {}});
+    same->numbers.push_back(k + 1);
+    same->displays.push_back(static_cast<size_t>(p.display + 1));
+  }
   row({{0,
-        "Red dots: where the prompts' touches landed, labelled with what each decided. Touch "
-        "boundaries in orange; in red one aligned to another display than its screen is mounted "
-        "on (dashed red: degenerate). The thick outline (on a small display a * by its index) "
-        "marks the primary display, the cross the origin (0, 0).",
-        ""}});
-  return kLegendLine * lines + 6;
+        prompts.empty() ? std::string("Prompts (0)")
+                        : Format("Prompts (%zu): where the driver reported each touch (in the "
+                                 "identification bands, whichever display was prompted) and what "
+                                 "it decided; alike ones share a row",
+                                 prompts.size()),
+        true}});
+  for (Group& g : groups) {
+    const auto& [at, decision] = g.key;
+    std::string landed;
+    if (at) {
+      const int on = ScreenVerdicts::DisplayAt(displays_, at->first, at->second);
+      landed = Format("touched at (%lld, %lld), on %s", static_cast<long long>(at->first),
+                      static_cast<long long>(at->second),
+                      on < 0 ? "no display" : PelmarNumbering::Display(on).c_str());
+    }
+    std::sort(g.displays.begin(), g.displays.end());
+    g.displays.erase(std::unique(g.displays.begin(), g.displays.end()), g.displays.end());
+    row({{0, Numbers(g.numbers), true},
+         {-1, "on " + Numbers(g.displays, "display", "displays")},
+         {-1, landed},
+         {-1, decision, true}});
+  }
+  top += 6;
+  size_t failed = verdicts_.DriverFailures().size();
+  for (const ScreenVerdicts::Verdict& v : verdicts) failed += v.failures.size();
+  row({{0,
+        failed == 0 ? std::string("Driver calls that failed: none")
+                    : Format("Driver calls that failed, by call and status (%zu)", failed),
+        true}});
+  for (const ScreenVerdicts::Failure& f : verdicts_.DriverFailures()) {
+    row({{0, "no touch screen", true}, {110, f.Words()}});
+  }
+  for (size_t j = 0; j < verdicts.size(); ++j) {
+    for (const ScreenVerdicts::Failure& f : verdicts[j].failures) {
+      row({{0, PelmarNumbering::Screen(static_cast<int64_t>(j)), true}, {110, f.Words()}});
+    }
+  }
+  top += 6;
+  row({{0,
+        "Light marks with a tick: a touch screen where it belongs. Dark marks with a warning "
+        "sign: a touch screen that needs attention, with why in capitals. Screens and displays "
+        "are counted from 1, as Pelmar's messages count them; the thick outline marks the "
+        "primary display."}});
 }
 
 }  // namespace touchrig

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -7,103 +8,94 @@
 
 #include "sim/DisplaySetup.h"
 #include "sim/Event.h"
+#include "sim/driver/DriverCall.h"
 #include "sim/driver/DriverSetup.h"
-#include "tools/touchrig/LabelPlacer.h"
+#include "tools/touchrig/PictureCanvas.h"
 #include "tools/touchrig/PromptDecisions.h"
+#include "tools/touchrig/ScreenVerdicts.h"
 
 namespace touchrig {
 
-// An SVG picture of the simulated computer after a run, to scale: the virtual desktop with every
-// display, every touch screen's touch boundary where it lies (in red when that is not the display
-// the screen is mounted on), and where every prompt's touch landed with what it decided; below
-// the drawing a legend that names everything in words. A label that finds no free room in the
-// drawing is left to the legend, so that a desktop of 32 small displays still reads.
+// An SVG picture of where a run left each touch screen, drawn for the question "which screen
+// ended on which display, and is that right?". A small map of the desktop to scale; then a card
+// per display holding a mark for each screen that ended on it, a mark for each screen mounted on
+// it that ended elsewhere, and the prompts it showed with what they decided. A screen that needs
+// attention is a dark mark with a warning sign and says why in words. Below, a legend with the
+// raw figures (boundaries, the driver's touch points, failed driver calls), repeated outcomes
+// grouped. Self-contained: no script, no external reference, no element id.
 class DesktopPicture {
  public:
   static constexpr int kWidth = 1200;
   static constexpr int kMargin = 24;
-  // The drawing's top edge, below the title line.
+  // The map's top edge, below the title line, and its tallest.
   static constexpr int kDrawingTop = 44;
-  // A tall desktop is scaled down to this height rather than stretched past one screen.
-  static constexpr int kMaxDrawingHeight = 760;
+  static constexpr int kMapHeight = 110;
 
-  // Fills, as the renderer must show them.
   static constexpr const char* kPageColour = "#ffffff";
   static constexpr const char* kDisplayColour = "#dfe6ee";
   static constexpr const char* kPrimaryColour = "#c3daf2";
-  static constexpr const char* kBoundaryColour = "#f8cf94";
-  static constexpr const char* kMisalignedColour = "#f4a49c";
-  static constexpr const char* kTouchColour = "#d62728";
-  // No label is drawn smaller.
-  static constexpr double kSmallestFont = 7.0;
+  static constexpr const char* kCardColour = "#f4f6f8";
+  // No text is drawn smaller.
+  static constexpr double kSmallestFont = 9.0;
 
   struct Point {
     double x;
     double y;
   };
+  // What the drawer put where, for checks of the layout.
+  using Item = PictureCanvas::Item;
+  struct Drawing {
+    std::string svg;
+    std::vector<Item> items;
+    int height = 0;
+  };
 
   // `screens` are the driver's screens as the run left them; `events` the run's events, of which
-  // the ended prompts count.
+  // the ended prompts count; `calls` what reached the driver, for the screens it never rewrote
+  // and the calls that failed.
   DesktopPicture(std::vector<sim::DisplaySetup> displays, std::vector<sim::ScreenSetup> screens,
-                 const std::deque<sim::Event>& events);
+                 const std::deque<sim::Event>& events,
+                 const std::vector<sim::DriverCall>& calls = {});
 
-  std::string Svg() const;
+  Drawing Draw() const;
+  std::string Svg() const { return Draw().svg; }
 
-  // Where a desktop point lies in the picture (the displays' desktop only).
+  // Where a desktop point lies on the map.
   Point ToPicture(int64_t x, int64_t y) const;
   // What people read for a screen's size and interface, e.g. "15\" USB".
   static std::string HardwareText(const sim::ScreenSetup& screen);
-  // What is wrong with where a screen ended up, a line each: e.g. "mounted on display 1, aligned
-  // to display 0". Empty when nothing is.
-  std::vector<std::string> AlignmentFaults(size_t screen) const;
+  const ScreenVerdicts& Verdicts() const { return verdicts_; }
 
  private:
-  // Desktop rectangles in 64 bits: a boundary's edges may lie anywhere in 32 bits.
-  struct Box {
-    int64_t left;
-    int64_t top;
-    int64_t right;
-    int64_t bottom;
-    bool Empty() const { return right <= left || bottom <= top; }
-  };
-  struct Touch {
-    int64_t x;
-    int64_t y;
-    std::vector<size_t> prompts;  // the prompts touched here, in order
-  };
+  using Box = ScreenVerdicts::Box;
+  using Canvas = PictureCanvas;
 
-  static Box BoxOf(const ui::Rect& rect);
-  // A desktop box's width (x) and height (y) in the picture.
-  Point PictureSize(const Box& box) const;
-  static double CommonFont(const std::vector<double>& fits);
-  static Box BoundaryBox(const halvo::Boundary& boundary);
-  static bool Degenerate(const halvo::Boundary& boundary);
   static Box Intersection(const Box& a, const Box& b);
-  // The display whose area holds the point, or -1.
-  int DisplayAt(int64_t x, int64_t y) const;
-  int LandedOn(const halvo::Boundary& boundary) const;
-  // The screen's boundary lies on another display than the one it is mounted on.
-  bool Misaligned(const sim::ScreenSetup& screen) const;
-  // Where labels may go: the drawing and a little room around it.
-  LabelPlacer::Box LabelArea() const;
+  // The cards' order: the displays as they lie, in rows from the top, left to right.
+  std::vector<size_t> CardOrder() const;
 
-  void Title(std::string& svg) const;
-  // Shapes first, labels after every shape, so that no fill hides a label.
-  void Displays(std::string& shapes, std::string& labels, LabelPlacer& placer) const;
-  void Boundaries(std::string& shapes, std::string& labels, LabelPlacer& placer) const;
-  void TouchLabels(std::string& labels, LabelPlacer& placer) const;
-  void TouchMarks(std::string& svg) const;
-  // Returns the legend's height.
-  int Legend(std::string& svg, int top) const;
+  void Map(Canvas& canvas) const;
+  // Returns the bottom of the cards.
+  double Cards(Canvas& canvas, double top) const;
+  double Card(Canvas& canvas, int display, double left, double top, double width,
+              size_t markColumns) const;
+  struct MarkText {
+    bool fault;
+    std::string title;
+    std::vector<std::string> lines;
+  };
+  // A mark for each screen that ended on the display (-1: on none), then one for each screen
+  // mounted on it that ended elsewhere.
+  std::vector<MarkText> Marks(int display) const;
+  void Legend(Canvas& canvas, double top) const;
 
   std::vector<sim::DisplaySetup> displays_;
   std::vector<sim::ScreenSetup> screens_;
   PromptDecisions decisions_;
-  std::vector<Touch> touches_;
+  ScreenVerdicts verdicts_;
   Box desktop_{0, 0, 0, 0};  // spans every display and the origin
   double scale_ = 1.0;
-  double left_ = kMargin;  // where the desktop's left edge is drawn
-  int drawing_height_ = 0;
+  int map_height_ = 0;
 };
 
 }  // namespace touchrig

@@ -3,6 +3,7 @@
 #include "loader/ConfigurationLoad.h"
 #include "loader/display/MonitorId.h"
 #include "loader/touch/DisplayAlignment.h"
+#include "tools/touchrig/PelmarNumbering.h"
 
 namespace touchrig {
 
@@ -38,9 +39,9 @@ std::optional<int32_t> PromptDecisions::IdentifiedDisplay(int32_t screen) const 
 
 std::string PromptDecisions::Decision(const Prompt& prompt) {
   if (!prompt.touched) return "no touch";
-  if (prompt.screen < 0) return "no screen";
-  return "display " + std::to_string(prompt.display) + " \u2190 screen " +
-         std::to_string(prompt.screen);
+  if (prompt.screen < 0) return "touch named no screen";
+  return PelmarNumbering::Screen(prompt.screen) + " tied to " +
+         PelmarNumbering::Display(prompt.display);
 }
 
 }  // namespace touchrig

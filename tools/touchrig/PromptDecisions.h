@@ -31,7 +31,7 @@ class PromptDecisions {
   const std::vector<Prompt>& Prompts() const { return prompts_; }
   // The display the last prompt naming the screen tied it to; none when no prompt named it.
   std::optional<int32_t> IdentifiedDisplay(int32_t screen) const;
-  // e.g. "display 1 \u2190 screen 0", "no screen", "no touch".
+  // e.g. "touch screen 1 tied to display 2", "touch named no screen", "no touch".
   static std::string Decision(const Prompt& prompt);
 
  private:

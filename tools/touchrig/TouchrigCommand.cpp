@@ -126,7 +126,8 @@ int TouchrigCommand::Run(const std::vector<std::string>& args, std::ostream& out
     }
     if (!options.picture_file.empty()) {
       const DesktopPicture picture(rig->computer.displays, run.computer().driver().Screens(),
-                                   run.computer().events().All());
+                                   run.computer().events().All(),
+                                   run.computer().touchDriver().Calls());
       if (!WriteFile(options.picture_file, picture.Svg())) {
         err << "touchrig: cannot write " << options.picture_file << "\n";
         return kFailed;
