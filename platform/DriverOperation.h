@@ -51,6 +51,12 @@ constexpr size_t IndexOf(std::string_view operation) {
   return i;
 }
 
+// True for the operations that read what the driver or a screen holds (named so by the driver);
+// the others set it or send to a screen.
+constexpr bool Reads(std::string_view operation) {
+  return operation.find("Get") != std::string_view::npos;
+}
+
 // True for the operations that change a screen's settings; the others only read.
 constexpr bool ChangesSettings(std::string_view operation) {
   return operation == kSetTouchBoundary || operation == kSetBeep || operation == kSetDragDelay ||

@@ -27,7 +27,8 @@ struct ComputerSetup {
   uint32_t double_click_time = 500;
   std::map<std::string, std::string> files;  // Windows path -> content
   std::vector<UserStep> user;
-  std::filesystem::path disk_root;  // host folder for the disk; must exist
+  // A host folder that receives a copy of the disk's files; must exist. None: in memory only.
+  std::filesystem::path disk_root;
   std::vector<DisplaySetup> displays = {
       DisplaySetup{"\\\\.\\DISPLAY1", {0, 0, 1024, 768}, std::nullopt, 1, 1024, 768, std::nullopt}};
   int64_t time_limit_ms = 48LL * 60 * 60 * 1000;  // virtual time after which the run stalls

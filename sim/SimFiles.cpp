@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "platform/windows/WindowsPath.h"
-#include "sim/SimInputFile.h"
+#include "sim/MemoryInputFile.h"
 
 namespace fs = std::filesystem;
 
@@ -24,132 +23,171 @@ std::string Upper(std::string_view text) {
   return upper;
 }
 
-bool SameName(std::string_view a, std::string_view b) { return Upper(a) == Upper(b); }
-
-// The entry of `folder` whose name matches `name` regardless of case, else `name` itself.
-fs::path MatchEntry(const fs::path& folder, const std::string& name) {
-  std::error_code error;
-  if (fs::is_directory(folder, error)) {
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-      if (SameName(entry.path().filename().string(), name)) return entry.path();
-    }
-  }
-  return folder / name;
+// The key of the folder holding `key`'s entry; empty for a drive.
+std::string ParentKey(const std::string& key) {
+  const size_t separator = key.rfind('\\');
+  return separator == std::string::npos ? std::string() : key.substr(0, separator);
 }
 
 }  // namespace
 
 SimFiles::SimFiles(fs::path root) : root_(std::move(root)) {
+  entries_["C"] = Entry{"C:", nullptr};
   std::error_code error;
-  fs::create_directories(MatchEntry(root_, "C"), error);
+  if (!root_.empty()) fs::create_directories(root_ / "C", error);
 }
 
-std::optional<std::vector<std::string>> SimFiles::Components(const std::string& path) const {
+std::optional<SimFiles::Resolved> SimFiles::Resolve(const std::string& path) const {
   const std::optional<std::string> full = platform::WindowsPath::Full(path, currentDirectory_);
   if (!full) return std::nullopt;
-  std::vector<std::string> components = {Upper(full->substr(0, 1))};
-  std::istringstream parts(full->substr(3));
-  std::string part;
-  while (std::getline(parts, part, '\\')) {
-    std::optional<std::string> name = platform::WindowsPath::StoredName(part);
+  Resolved resolved{Upper(full->substr(0, 1)), {}};
+  resolved.shown = resolved.key + ":";
+  const std::string_view rest = std::string_view(*full).substr(3);
+  for (size_t start = 0; start < rest.size();) {
+    const size_t end = std::min(rest.find('\\', start), rest.size());
+    const std::optional<std::string> name =
+        platform::WindowsPath::StoredName(std::string(rest.substr(start, end - start)));
     if (!name) return std::nullopt;
-    components.push_back(std::move(*name));
+    resolved.key += "\\" + Upper(*name);
+    const Entry* entry = Find(resolved.key);
+    resolved.shown = entry ? entry->shown : resolved.shown + "\\" + *name;
+    start = end + 1;
   }
-  return components;
+  return resolved;
 }
 
-std::optional<fs::path> SimFiles::HostPath(const std::string& path) const {
-  std::optional<std::vector<std::string>> components = Components(path);
-  if (!components) return std::nullopt;
-  fs::path host = root_;
-  for (const std::string& component : *components) host = MatchEntry(host, component);
+const SimFiles::Entry* SimFiles::Find(const std::string& key) const {
+  const auto found = entries_.find(key);
+  return found == entries_.end() ? nullptr : &found->second;
+}
+
+SimFiles::Entry* SimFiles::Find(const std::string& key) {
+  return const_cast<Entry*>(std::as_const(*this).Find(key));
+}
+
+bool SimFiles::MakeFolders(const Resolved& resolved) {
+  // Upper case keeps a name's length, so a folder's path is `shown` up to its key's end, and
+  // the drive's colon.
+  for (size_t at = resolved.key.find('\\'); at != std::string::npos;
+       at = resolved.key.find('\\', at + 1)) {
+    const std::string key = resolved.key.substr(0, at);
+    const Entry* entry = Find(key);
+    if (entry && entry->content) return false;
+    if (!entry) entries_[key] = Entry{resolved.shown.substr(0, at + 1), nullptr};
+  }
+  return true;
+}
+
+fs::path SimFiles::OnHost(const std::string& shown) const {
+  fs::path host = root_ / shown.substr(0, 1);
+  for (size_t start = 3; start < shown.size();) {
+    const size_t end = std::min(shown.find('\\', start), shown.size());
+    host /= shown.substr(start, end - start);
+    start = end + 1;
+  }
   return host;
 }
 
-bool SimFiles::IsLocked(const fs::path& host) const { return locked_.contains(host); }
+bool SimFiles::Mirror(const std::string& shown, const std::string* content) const {
+  if (root_.empty()) return true;
+  const fs::path host = OnHost(shown);
+  std::error_code error;
+  if (!content) return fs::remove(host, error);
+  fs::create_directories(host.parent_path(), error);
+  std::ofstream file(host, std::ios::binary | std::ios::trunc);
+  file << *content;
+  return static_cast<bool>(file);
+}
+
+std::optional<fs::path> SimFiles::HostPath(const std::string& path) const {
+  const std::optional<Resolved> resolved = Resolve(path);
+  if (!resolved || root_.empty()) return std::nullopt;
+  return OnHost(resolved->shown);
+}
 
 void SimFiles::SetLocked(const std::string& path, bool locked) {
-  std::optional<fs::path> host = HostPath(path);
-  if (!host) return;
+  const std::optional<Resolved> resolved = Resolve(path);
+  if (!resolved) return;
   if (locked) {
-    locked_.insert(*host);
+    locked_.insert(resolved->key);
   } else {
-    locked_.erase(*host);
+    locked_.erase(resolved->key);
   }
 }
 
 std::unique_ptr<platform::InputFile> SimFiles::OpenForReading(const std::string& path) {
-  std::optional<fs::path> host = HostPath(path);
-  std::error_code error;
-  if (!host || !fs::is_regular_file(*host, error) || IsLocked(*host)) return nullptr;
-  auto file = std::make_unique<SimInputFile>(*host);
-  if (!file->IsOpen()) return nullptr;
-  return file;
+  const std::optional<Resolved> resolved = Resolve(path);
+  const Entry* entry = resolved ? Find(resolved->key) : nullptr;
+  if (!entry || !entry->content || locked_.contains(resolved->key)) return nullptr;
+  return std::make_unique<MemoryInputFile>(entry->content);
 }
 
 bool SimFiles::CreateEmpty(const std::string& path) {
-  std::optional<fs::path> host = HostPath(path);
-  std::error_code error;
-  if (!host || IsLocked(*host) || fs::is_directory(*host, error)) return false;
+  const std::optional<Resolved> resolved = Resolve(path);
+  if (!resolved || locked_.contains(resolved->key)) return false;
+  Entry* entry = Find(resolved->key);
+  if (entry && !entry->content) return false;
   // Like CreateFile, this makes no folders.
-  if (!fs::is_directory(host->parent_path(), error)) return false;
-  std::ofstream file(*host, std::ios::binary | std::ios::trunc);
-  return file.is_open();
+  const Entry* folder = Find(ParentKey(resolved->key));
+  const std::string empty;
+  if (!folder || folder->content || !Mirror(resolved->shown, &empty)) return false;
+  if (entry) {
+    entry->content->clear();
+  } else {
+    entries_[resolved->key] = Entry{resolved->shown, std::make_shared<std::string>()};
+  }
+  return true;
 }
 
 bool SimFiles::Remove(const std::string& path) {
-  std::optional<fs::path> host = HostPath(path);
-  std::error_code error;
-  if (!host || IsLocked(*host) || !fs::is_regular_file(*host, error)) return false;
-  return fs::remove(*host, error);
+  const std::optional<Resolved> resolved = Resolve(path);
+  if (!resolved || locked_.contains(resolved->key)) return false;
+  const Entry* entry = Find(resolved->key);
+  if (!entry || !entry->content || !Mirror(resolved->shown, nullptr)) return false;
+  entries_.erase(resolved->key);
+  return true;
 }
 
 bool SimFiles::WriteFile(const std::string& path, const std::string& content) {
-  std::optional<fs::path> host = HostPath(path);
-  std::error_code error;
-  if (!host || fs::is_directory(*host, error)) return false;
-  fs::create_directories(host->parent_path(), error);
-  std::ofstream file(*host, std::ios::binary | std::ios::trunc);
-  file << content;
-  return static_cast<bool>(file);
+  const std::optional<Resolved> resolved = Resolve(path);
+  if (!resolved) return false;
+  Entry* entry = Find(resolved->key);
+  if ((entry && !entry->content) || !MakeFolders(*resolved) || !Mirror(resolved->shown, &content)) {
+    return false;
+  }
+  if (entry) {
+    *entry->content = content;
+  } else {
+    entries_[resolved->key] = Entry{resolved->shown, std::make_shared<std::string>(content)};
+  }
+  return true;
 }
 
 std::optional<std::string> SimFiles::ReadFile(const std::string& path) const {
-  std::optional<fs::path> host = HostPath(path);
-  std::error_code error;
-  if (!host || !fs::is_regular_file(*host, error)) return std::nullopt;
-  std::ifstream file(*host, std::ios::binary);
-  if (!file) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  const std::optional<Resolved> resolved = Resolve(path);
+  const Entry* entry = resolved ? Find(resolved->key) : nullptr;
+  if (!entry || !entry->content) return std::nullopt;
+  return *entry->content;
 }
 
 std::vector<std::string> SimFiles::ListFiles() const {
   std::vector<std::string> files;
-  std::error_code error;
-  for (auto it = fs::recursive_directory_iterator(root_, error);
-       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    if (!it->is_regular_file(error)) continue;
-    const fs::path relative = fs::relative(it->path(), root_, error);
-    std::string windows;
-    for (const fs::path& part : relative) {
-      windows += windows.empty() ? part.string() + ":" : "\\" + part.string();
-    }
-    files.push_back(windows);
+  for (const auto& [key, entry] : entries_) {
+    if (entry.content) files.push_back(entry.shown);
   }
   std::sort(files.begin(), files.end());
   return files;
 }
 
 bool SimFiles::Exists(const std::string& path) const {
-  std::optional<fs::path> host = HostPath(path);
-  std::error_code error;
-  return host && fs::exists(*host, error);
+  const std::optional<Resolved> resolved = Resolve(path);
+  return resolved && Find(resolved->key);
 }
 
 bool SimFiles::IsFolder(const std::string& path) const {
-  std::optional<fs::path> host = HostPath(path);
-  std::error_code error;
-  return host && fs::is_directory(*host, error);
+  const std::optional<Resolved> resolved = Resolve(path);
+  const Entry* entry = resolved ? Find(resolved->key) : nullptr;
+  return entry && !entry->content;
 }
 
 }  // namespace sim

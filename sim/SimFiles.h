@@ -1,12 +1,14 @@
 #pragma once
 
-// The simulated disk: Windows paths mapped onto a host folder, one subfolder per drive letter
-// ("C:\Program Files\X\Y.TXT" -> <root>/C/Program Files/X/Y.TXT). Paths are read as Windows
-// reads them (WindowsPath), so ".." stops at a drive's root and nothing reaches outside the root.
-// Names match case-insensitively against what exists, as on Windows; new names keep the case
-// they are given. Shares, device names and streams name nothing.
+// The simulated disk, held in memory. Paths are read as Windows reads them (WindowsPath), so ".."
+// stops at a drive's root. Names match case-insensitively against what exists, as on Windows; new
+// names keep the case they are given. Shares, device names and streams name nothing.
+// Given a host folder, the disk also puts every file it holds there, one subfolder per drive
+// letter ("C:\Program Files\X\Y.TXT" -> <root>/C/Program Files/X/Y.TXT), for whoever must see
+// them from outside; it never reads them back.
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -19,8 +21,8 @@ namespace sim {
 
 class SimFiles : public platform::Files {
  public:
-  // The root must exist; drive C always exists on it.
-  explicit SimFiles(std::filesystem::path root);
+  // Drive C always exists. A host folder given must exist; none: the disk is in memory only.
+  explicit SimFiles(std::filesystem::path root = {});
 
   std::unique_ptr<platform::InputFile> OpenForReading(const std::string& path) override;
   bool CreateEmpty(const std::string& path) override;
@@ -38,16 +40,34 @@ class SimFiles : public platform::Files {
   std::vector<std::string> ListFiles() const;  // every file as a Windows path, sorted
   bool Exists(const std::string& path) const;  // a file or a folder
   bool IsFolder(const std::string& path) const;
-  // The host path a Windows path maps to; nullopt when it is refused.
+  // The host path a Windows path is put at; nullopt when it is refused or there is no host folder.
   std::optional<std::filesystem::path> HostPath(const std::string& path) const;
 
  private:
-  std::optional<std::vector<std::string>> Components(const std::string& path) const;
-  bool IsLocked(const std::filesystem::path& host) const;
+  struct Entry {
+    std::string shown;                     // the full Windows path in the case it was created
+    std::shared_ptr<std::string> content;  // null for a folder
+  };
+  // A path as the disk knows it: its key (upper case, "C\PROGRAM FILES\X") and its Windows path
+  // in the case of the entries that exist.
+  struct Resolved {
+    std::string key;
+    std::string shown;
+  };
 
-  std::filesystem::path root_;
+  std::optional<Resolved> Resolve(const std::string& path) const;
+  const Entry* Find(const std::string& key) const;
+  Entry* Find(const std::string& key);
+  // The folders on the way to `shown`, created where missing; false when a file is in the way.
+  bool MakeFolders(const Resolved& resolved);
+  std::filesystem::path OnHost(const std::string& shown) const;
+  // Puts the file's content on the host folder (none: removes it); true without a host folder.
+  bool Mirror(const std::string& shown, const std::string* content) const;
+
+  std::filesystem::path root_;  // empty: the disk is in memory only
   std::string currentDirectory_ = "C:\\";
-  std::set<std::filesystem::path> locked_;
+  std::map<std::string, Entry> entries_;  // by key
+  std::set<std::string> locked_;          // keys
 };
 
 }  // namespace sim

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/SystemFolders.h"
+#include "common/TextCase.h"
 #include "installer/RegistryNames.h"
+#include "platform/DriverOperation.h"
 #include "sim/Computer.h"
 #include "sim/driver/DriverStateJson.h"
 #include "tests/rigcapture/RigComments.h"
@@ -158,6 +161,93 @@ TEST(RigCaptureTest, TheDetectorsProgramComesFromItsLogonEntry) {
   for (const std::string& problem : none.problems) {
     EXPECT_EQ(problem.find("names no program"), std::string::npos) << problem;
   }
+}
+
+// Windows ignores the case of a value's name: the installer's entry is the detector's however
+// it is written, and only it.
+TEST(RigCaptureTest, TheDetectorsLogonEntryIsFoundWhateverTheCaseOfItsName) {
+  const std::string run = std::string("HKLM\\") + installer::kRunKey;
+  const std::string command = std::string("\"") + kDetector + "\" /s";
+  const std::string name = installer::kDetectorValue;
+  const struct {
+    std::string name;
+    bool found;
+  } cases[] = {{name, true},
+               {common::UpperAscii(name), true},
+               {"norvik touch screen detector", true},
+               {"nORVIK tOUCH sCREEN dETECTOR", true},
+               {name + " ", false},
+               {name.substr(1), false},
+               {"Norvik TOUCH SCREEN DETECTOR 2", false}};
+  for (const auto& c : cases) {
+    const Captured captured =
+        CaptureOf({{"files", {{kDetector, ""}}},
+                   {"registry", {{run, {{c.name, command}, {"Other Program", command}}}}}});
+    const Json kept = c.found ? Json({{c.name, command}}) : Json::object();
+    EXPECT_EQ(captured.rig["registry"][run], kept) << c.name;
+    const Json programs = c.found ? Json({{kDetector, {{"kind", "detector"}}}}) : Json::object();
+    EXPECT_EQ(captured.rig["programs"], programs) << c.name;
+    for (const std::string& problem : captured.problems) {
+      EXPECT_EQ(problem.find("names no program"), std::string::npos) << c.name << ": " << problem;
+    }
+  }
+}
+
+// Every read of the operation table failing alone on each screen in turn: the capture leaves
+// out exactly the fields that read gives, of that screen alone, and keeps the failure as the
+// fault its replay meets. A read the table gains fails here until it is given its fields.
+TEST(RigCaptureTest, AFailingReadLeavesOutExactlyItsBlockOfItsScreen) {
+  namespace op = platform::driver_operation;
+  const std::map<std::string_view, std::vector<std::string>> gives = {
+      {op::kGetScreenInfo, {}},  // the count: no screen at all, below
+      {op::kGetTouchBoundary, {"boundary"}},
+      {op::kGetBeep, {"beep"}},
+      {op::kGetDragDelay, {"drag_delay"}},
+      {op::kGetMouseMode, {"mouse_mode"}},
+      {op::kGetRightClickOnHold, {"right_click_on_hold"}},
+      {op::kGetCalibrationData, {"calibration"}},
+      {op::kGetDiagnosticsData, {"diagnostics"}},
+      {op::kGetTouchsetResponse, {"size_answer", "answer_on_attempt"}}};
+  const Json site = {
+      {"driver",
+       {{"screens",
+         {Screen(1, {48, 36}, 2, 1), Screen(2, {39, 30}, 1, 2), Screen(1, {53, 42}, 3, 3)}}}}};
+  const Json healthy = CaptureOf(site).rig["driver"];
+  ASSERT_EQ(healthy["screens"].size(), 3u);
+  ASSERT_FALSE(healthy.contains("faults"));
+  int reads = 0;
+  for (const std::string_view read : op::kAll) {
+    if (!op::Reads(read)) continue;
+    ++reads;
+    const auto fields = gives.find(read);
+    if (fields == gives.end()) {
+      ADD_FAILURE() << read << " reads something no case here names";
+      continue;
+    }
+    if (read == op::kGetScreenInfo) {
+      Json faulty = site;
+      faulty["driver"]["faults"] = {{{"call", read}, {"status", 5}}};
+      const Json driver = CaptureOf(faulty).rig["driver"];
+      EXPECT_EQ(driver["screen_info_result"], 5);
+      EXPECT_EQ(driver["screens"], Json::array());
+      continue;
+    }
+    for (int screen = 0; screen < 3; ++screen) {
+      Json faulty = site;
+      faulty["driver"]["faults"] = {{{"call", read}, {"status", 5}, {"screen", screen}}};
+      const Json driver = CaptureOf(faulty).rig["driver"];
+      Json expected = healthy["screens"];
+      for (const std::string& field : fields->second) {
+        ASSERT_TRUE(expected[screen].contains(field)) << field;
+        expected[screen].erase(field);
+      }
+      EXPECT_EQ(driver["screens"], expected) << read << " failing on screen " << screen;
+      EXPECT_EQ(driver["faults"],
+                Json::array({{{"call", read}, {"status", 5}, {"screen", screen}, {"from", 1}}}))
+          << read << " failing on screen " << screen;
+    }
+  }
+  EXPECT_EQ(reads, static_cast<int>(gives.size())) << "a case names no read of the table";
 }
 
 TEST(RigCaptureTest, WhatCannotBeReadIsInTheRigAsThePlatformGaveIt) {

@@ -21,12 +21,19 @@ class SiteGenerator {
     std::string args;  // Pelmar's argument text
   };
 
-  explicit SiteGenerator(uint64_t seed) : seed_(seed) {}
+  // The most displays and screens a site has.
+  struct Limits {
+    int32_t displays = 4;
+    int32_t screens = 8;
+  };
 
-  // 1 to 4 displays side by side and stacked around the primary, 1 to 8 screens of every size and
-  // interface or none identified, a configuration file with none, some or all of each set of keys
-  // (or none to read), a user who touches the prompts right, wrong or not at all, and driver
-  // faults that last, which a load survives.
+  explicit SiteGenerator(uint64_t seed) : seed_(seed), limits_(Limits{}) {}
+  SiteGenerator(uint64_t seed, Limits limits) : seed_(seed), limits_(limits) {}
+
+  // 1 to 4 displays side by side and stacked around the primary, 1 to 8 screens (or as `limits`
+  // says) of every size and interface or none identified, a configuration file with none, some or
+  // all of each set of keys (or none to read), a user who touches the prompts right, wrong or not
+  // at all, and driver faults that last, which a load survives.
   Site Make(uint64_t index) const {
     std::seed_seq seeds{static_cast<uint32_t>(seed_), static_cast<uint32_t>(seed_ >> 32),
                         static_cast<uint32_t>(index), static_cast<uint32_t>(index >> 32)};
@@ -34,9 +41,9 @@ class SiteGenerator {
     Site site;
     nlohmann::ordered_json& rig = site.rig;
     rig["_site"] = "seed " + std::to_string(seed_) + ", site " + std::to_string(index);
-    const int32_t displays = Between(random, 1, 4);
+    const int32_t displays = Between(random, 1, limits_.displays);
     rig["displays"] = Displays(random, displays);
-    const int32_t screens = Between(random, 1, 8);
+    const int32_t screens = Between(random, 1, limits_.screens);
     nlohmann::ordered_json& driver = rig["driver"];
     driver["screens"] = nlohmann::ordered_json::array();
     for (int32_t i = 0; i < screens; ++i) driver["screens"].push_back(Screen(random, displays));
@@ -249,6 +256,7 @@ class SiteGenerator {
   }
 
   uint64_t seed_;
+  Limits limits_;
 };
 
 }  // namespace testing_support

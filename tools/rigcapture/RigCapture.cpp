@@ -279,13 +279,17 @@ nlohmann::ordered_json RigCapture::Driver() {
 nlohmann::ordered_json RigCapture::Readable(nlohmann::ordered_json screens,
                                             const std::vector<sim::DriverFault>& faults) {
   namespace op = platform::driver_operation;
-  const std::array<std::pair<const char*, const char*>, 6> kBlocks = {{
+  // Each read of a screen and the fields it gives: the size query's answer comes in a response.
+  const std::array<std::pair<const char*, const char*>, 9> kBlocks = {{
       {op::kGetTouchBoundary, "boundary"},
       {op::kGetBeep, "beep"},
       {op::kGetDragDelay, "drag_delay"},
       {op::kGetMouseMode, "mouse_mode"},
       {op::kGetRightClickOnHold, "right_click_on_hold"},
       {op::kGetCalibrationData, "calibration"},
+      {op::kGetDiagnosticsData, "diagnostics"},
+      {op::kGetTouchsetResponse, "size_answer"},
+      {op::kGetTouchsetResponse, "answer_on_attempt"},
   }};
   for (const sim::DriverFault& fault : faults) {
     for (const auto& [call, key] : kBlocks) {

@@ -13,12 +13,12 @@
 
 namespace touchrig {
 
-// One program of the suite on the simulated computer a rig describes, its disk on a host folder.
-// The programs it starts run on the same computer.
+// One program of the suite on the simulated computer a rig describes, its disk in memory (and
+// copied to a host folder, when one is given). The programs it starts run on the same computer.
 class ProgramRun {
  public:
   ProgramRun(const Rig& rig, sim::ProgramSetup::Kind program, const std::string& argument_text,
-             const std::filesystem::path& disk_root);
+             const std::filesystem::path& disk_root = {});
 
   // Where the program's executable lies unless the rig says otherwise.
   static std::string DefaultModule(sim::ProgramSetup::Kind program);

@@ -21,7 +21,6 @@
 #include "tools/touchrig/RigFileList.h"
 #include "tools/touchrig/RigLoader.h"
 #include "tools/touchrig/SiteSettings.h"
-#include "tools/touchrig/TemporaryFolder.h"
 
 namespace touchrig {
 namespace {
@@ -39,8 +38,7 @@ bool Inside(const Json& boundary, const ui::Rect& rect) {
 
 RolloutPreview::RolloutPreview(std::string newConfig, int32_t logons)
     : newConfig_(std::move(newConfig)), logons_(logons) {
-  TemporaryFolder folder;
-  sim::SimFiles files(folder.path());
+  sim::SimFiles files;
   files.WriteFile("C:\\NEW.TXT", newConfig_);
   const ConfigLint lint(files, "C:\\NEW.TXT");
   for (const auto& [key, setting] : lint.Settings()) newKeys_.insert(key);
@@ -52,8 +50,7 @@ RolloutPreview::Site RolloutPreview::PreviewSite(const std::string& rigFile) con
   Site site{rigFile, {}, false, {}, {}};
   try {
     const Rig rig = RigLoader::FromFile(rigFile);
-    TemporaryFolder oldDisk, newDisk;
-    ProgramRun oldRun(rig, Kind::kPelmar, "", oldDisk.path());
+    ProgramRun oldRun(rig, Kind::kPelmar, "");
     const std::string path = loader::ReadStartupOptions(oldRun.computer().shell()).ConfigPath;
     if (path.empty()) {
       site.harms.push_back(
@@ -62,7 +59,7 @@ RolloutPreview::Site RolloutPreview::PreviewSite(const std::string& rigFile) con
       return site;
     }
     const std::optional<std::string> own = oldRun.computer().files().ReadFile(path);
-    ProgramRun newRun(rig, Kind::kPelmar, "", newDisk.path());
+    ProgramRun newRun(rig, Kind::kPelmar, "");
     if (!newRun.computer().files().WriteFile(path, newConfig_)) {
       site.harms.push_back("Pelmar reads its configuration from " + path +
                            ", where no file can be put, so the new file is never read");

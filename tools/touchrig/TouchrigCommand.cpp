@@ -13,7 +13,6 @@
 #include "tools/touchrig/ResultJson.h"
 #include "tools/touchrig/RigLoader.h"
 #include "tools/touchrig/RolloutPreview.h"
-#include "tools/touchrig/TemporaryFolder.h"
 #include "tools/touchrig/Transcript.h"
 
 namespace touchrig {
@@ -99,12 +98,11 @@ int TouchrigCommand::Run(const std::vector<std::string>& args, std::ostream& out
     err << options.rig_file << ": " << warning << "\n";
 
   try {
-    TemporaryFolder disk;
     const sim::ProgramSetup::Kind program =
         options.program == "kestrum" ? sim::ProgramSetup::Kind::kKestrum
         : options.program == "video" ? sim::ProgramSetup::Kind::kVideo
                                      : sim::ProgramSetup::Kind::kPelmar;
-    ProgramRun run(*rig, program, options.argument_text, disk.path());
+    ProgramRun run(*rig, program, options.argument_text);
     Transcript transcript(out, run.computer().touchDriver());
     if (!options.quiet) {
       run.computer().events().SetListener(
