@@ -8,6 +8,7 @@
 #include "sim/driver/RigError.h"
 #include "tools/touchrig/ConfigLint.h"
 #include "tools/touchrig/DesktopPicture.h"
+#include "tools/touchrig/FleetReport.h"
 #include "tools/touchrig/LogonSeries.h"
 #include "tools/touchrig/ProgramRun.h"
 #include "tools/touchrig/ResultJson.h"
@@ -74,6 +75,9 @@ int TouchrigCommand::Run(const std::vector<std::string>& args, std::ostream& out
                          std::ostream& err) {
   if (!args.empty() && args[0] == "lint") {
     return ConfigLint::Main({args.begin() + 1, args.end()}, out, err);
+  }
+  if (!args.empty() && args[0] == "report") {
+    return FleetReport::Main({args.begin() + 1, args.end()}, out, err);
   }
   if (!args.empty() && args[0] == "preview") {
     return RolloutPreview::Main({args.begin() + 1, args.end()}, out, err);
