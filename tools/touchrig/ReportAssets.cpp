@@ -11,14 +11,14 @@ h1 { font-size: 20px; margin: 0 0 2px; }
 h2 { font-size: 15px; margin: 0 0 8px; }
 .sub { color: var(--muted); margin: 0; }
 #summary { display: flex; flex-wrap: wrap; gap: 24px; padding: 12px 24px; }
-#outcomes { display: grid; grid-template-columns: repeat(auto-fill, minmax(190px, 1fr)); gap: 8px;
-  flex: 3 1 600px; align-content: start; }
+#summary > div:first-child { flex: 3 1 600px; }
+#outcomes { display: grid; grid-template-columns: repeat(auto-fill, minmax(210px, 1fr)); gap: 8px; }
 .card { display: flex; align-items: center; gap: 10px; padding: 8px 10px; border: 1px solid var(--line);
   border-left-width: 6px; border-radius: 6px; background: #fff; cursor: pointer; text-align: left;
   font: inherit; color: inherit; }
 .card:hover, .card:focus-visible { background: var(--band); }
 .card[aria-pressed="true"] { outline: 2px solid var(--accent); outline-offset: 1px; }
-.card b { font-size: 22px; min-width: 2.6ch; text-align: right; }
+.card b { font-size: 22px; }
 .card.zero { opacity: .55; }
 #hardware { flex: 1 1 260px; }
 #hardware table { border-collapse: collapse; }
@@ -34,7 +34,7 @@ h2 { font-size: 15px; margin: 0 0 8px; }
 .r, .head { display: grid; grid-template-columns: minmax(14em, 2fr) minmax(13em, 2fr) 5.5em
   minmax(8em, 1.2fr) minmax(14em, 4fr); gap: 0 12px; padding: 4px 6px; border-bottom: 1px solid
   var(--line); align-items: start; }
-.r { content-visibility: auto; contain-intrinsic-size: auto 30px; cursor: pointer; }
+.r { cursor: pointer; scroll-margin-top: 110px; }
 .r:hover, .r:focus-visible { background: #e4eefb; outline: none; }
 .r[aria-expanded="true"] { background: #dbe8f8; }
 .head { font-weight: bold; border-bottom: 2px solid var(--ink); }
@@ -61,10 +61,7 @@ h2 { font-size: 15px; margin: 0 0 8px; }
 .card.k6 { border-left-color: #37474f; }
 .card.k0::before, .card.k1::before, .card.k2::before, .card.k3::before, .card.k4::before,
 .card.k5::before, .card.k6::before { font-size: 18px; width: 1em; }
-.f0 > .r:not(.o0), .f1 > .r:not(.o1), .f2 > .r:not(.o2), .f3 > .r:not(.o3), .f4 > .r:not(.o4),
-.f5 > .r:not(.o5), .f6 > .r:not(.o6), .r.x { display: none; }
-.f0 > .d:not(.o0), .f1 > .d:not(.o1), .f2 > .d:not(.o2), .f3 > .d:not(.o3), .f4 > .d:not(.o4),
-.f5 > .d:not(.o5), .f6 > .d:not(.o6), .d.x { display: none; }
+#more { display: block; margin: 12px auto; font: inherit; padding: 4px 14px; }
 .d { padding: 10px 16px 16px; border-bottom: 2px solid var(--ink); background: #fafbfc; }
 .d ul { margin: 0 0 10px; padding-left: 20px; }
 .d li { overflow-wrap: anywhere; }
@@ -78,6 +75,8 @@ const char* const ReportAssets::kScript = R"js(
   const report = JSON.parse(document.getElementById("report-data").textContent);
   const keys = report.outcomes.map((o) => o.key);
   const sites = report.sites;
+  // Rows are made a page at a time, as the table is scrolled: a fleet of any size opens at once.
+  const kPage = 150;
   // Worst first, for sorting by outcome.
   const severity = ["unusable", "driver_fault", "wrong_display", "unanswered", "drift", "lint",
                     "aligned"].map((k) => keys.indexOf(k));
@@ -85,9 +84,17 @@ const char* const ReportAssets::kScript = R"js(
   const bits = sites.map((s) => s.outcomes.reduce((b, k) => b | (1 << keys.indexOf(k)), 0));
   const worst = bits.map((b) => { const i = severity.findIndex((k) => b & (1 << k));
                                   return i < 0 ? severity.length : i; });
+  // Rigs are named below the folder they share, which the header names once.
+  const shared = sites.length < 2 ? "" : sites.map((s) => s.rig).reduce((a, b) => {
+    let n = 0;
+    while (n < a.length && a[n] === b[n]) ++n;
+    return a.slice(0, n);
+  });
+  const folder = shared.slice(0, shared.lastIndexOf("/") + 1);
+  const shortName = (i) => sites[i].rig.slice(folder.length);
+  if (folder) document.getElementById("folder").textContent = "Rigs in " + folder;
+  const names = sites.map((s, i) => shortName(i).toLowerCase());
   const $ = (id) => document.getElementById(id);
-  const badges = (b) => keys.map((k, i) => (b & (1 << i)) ?
-      `<span class="b k${i}">${esc(report.outcomes[i].short)}</span>` : "").join("");
 
   // The summary: sites by outcome, each a filter; screens by size and interface.
   const counts = keys.map((k) => report.summary.outcomes[k]);
@@ -103,97 +110,40 @@ const char* const ReportAssets::kScript = R"js(
       keys.map((k, i) => `<option value="${i}">${esc(report.outcomes[i].words)} (${counts[i]})` +
                          `</option>`).join("");
 
-  // Every row at once, as one piece of markup; rows off screen are not laid out.
-  const rows = $("rows");
-  rows.innerHTML = sites.map((s, i) => {
+  const rowHtml = (i) => {
+    const s = sites[i];
+    const badges = keys.map((k, j) => (bits[i] & (1 << j)) ?
+        `<span class="b k${j}">${esc(report.outcomes[j].short)}</span>` : "").join("");
     const first = s.findings.length ? esc(s.findings[0]) : "";
-    const more = s.findings.length > 1 ? ` <span class="more">+${s.findings.length - 1} more</span>` : "";
-    const classes = keys.map((k, j) => (bits[i] & (1 << j)) ? " o" + j : "").join("");
-    return `<div class="r${classes}" role="row" tabindex="0" aria-expanded="false" data-i="${i}">` +
-        `<div class="site" role="cell">${esc(s.rig)}</div><div role="cell">${badges(bits[i])}</div>` +
+    const more = s.findings.length > 1 ?
+        ` <span class="more">+${s.findings.length - 1} more</span>` : "";
+    return `<div class="r" role="row" tabindex="0" aria-expanded="false" data-i="${i}">` +
+        `<div class="site" role="cell">${esc(shortName(i))}</div><div role="cell">${badges}</div>` +
         `<div class="num" role="cell">${s.displays}</div>` +
-        `<div role="cell">${esc(s.screens.join(", "))}</div><div role="cell">${first}${more}</div></div>`;
-  }).join("");
-  const els = Array.from(rows.children);
-  const details = new Map();
+        `<div role="cell">${esc(s.screens.join(", "))}</div><div role="cell">${first}${more}</div>` +
+        `</div>`;
+  };
 
-  let outcome = -1;
-  let text = "";
-  const showCount = () => {
-    let shown = 0;
-    for (let i = 0; i < sites.length; ++i) {
-      if ((outcome < 0 || (bits[i] & (1 << outcome))) && !els[i].classList.contains("x")) ++shown;
-    }
-    $("count").textContent = `${shown} of ${sites.length} sites`;
+  // A row opens its findings and its picture; the picture is unpacked and made only then.
+  const groups = new Map();
+  const unpack = async (g) => {
+    const packed = document.getElementById("g" + g);
+    if (!packed) return [];
+    const bytes = Uint8Array.from(atob(packed.textContent.trim()), (c) => c.charCodeAt(0));
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
+    return JSON.parse(await new Response(stream).text());
   };
-  const setOutcome = (k) => {
-    outcome = k;
-    rows.className = k < 0 ? "" : "f" + k;
-    $("filter").value = k < 0 ? "" : String(k);
-    for (const card of $("outcomes").children) {
-      card.setAttribute("aria-pressed", String(Number(card.dataset.k) === k));
-    }
-    showCount();
+  const picture = (i) => {
+    const g = Math.floor(i / report.picture_group);
+    if (!groups.has(g)) groups.set(g, unpack(g));
+    return groups.get(g).then((list) => list[i % report.picture_group]);
   };
-  $("filter").addEventListener("change", (e) => setOutcome(e.target.value === "" ? -1 : Number(e.target.value)));
-  $("outcomes").addEventListener("click", (e) => {
-    const card = e.target.closest(".card");
-    if (card) setOutcome(Number(card.dataset.k) === outcome ? -1 : Number(card.dataset.k));
-  });
-  $("search").addEventListener("input", (e) => {
-    text = e.target.value.toLowerCase();
-    for (let i = 0; i < sites.length; ++i) {
-      const out = text !== "" && !sites[i].rig.toLowerCase().includes(text);
-      els[i].classList.toggle("x", out);
-      if (details.has(i)) details.get(i).classList.toggle("x", out);
-    }
-    showCount();
-  });
-
-  // Sorting moves the rows, each open picture with its row.
-  const collator = new Intl.Collator(undefined, { numeric: true });
-  const sortKeys = {
-    site: (a, b) => collator.compare(sites[a].rig, sites[b].rig),
-    outcome: (a, b) => worst[a] - worst[b],
-    displays: (a, b) => sites[a].displays - sites[b].displays,
-    screens: (a, b) => sites[a].screens.length - sites[b].screens.length,
-    findings: (a, b) => sites[a].findings.length - sites[b].findings.length,
-  };
-  let sorted = { key: "site", ascending: true };
-  const sortBy = (key) => {
-    sorted = { key, ascending: sorted.key === key ? !sorted.ascending : true };
-    const order = sites.map((s, i) => i);
-    const compare = sortKeys[key];
-    order.sort((a, b) => (sorted.ascending ? compare(a, b) : compare(b, a)) || a - b);
-    const fragment = document.createDocumentFragment();
-    for (const i of order) {
-      fragment.append(els[i]);
-      if (details.has(i)) fragment.append(details.get(i));
-    }
-    rows.append(fragment);
-    for (const cell of $("head").children) {
-      cell.setAttribute("aria-sort", cell.dataset.key === key ?
-          (sorted.ascending ? "ascending" : "descending") : "none");
-    }
-  };
-  $("head").addEventListener("click", (e) => {
-    const cell = e.target.closest("[data-key]");
-    if (cell) sortBy(cell.dataset.key);
-  });
-
-  // A row opens its findings and its picture; the picture is made only then.
-  const toggle = (row) => {
+  const opened = new Set();
+  const openDetail = (row) => {
     const i = Number(row.dataset.i);
-    if (details.has(i)) {
-      details.get(i).remove();
-      details.delete(i);
-      row.setAttribute("aria-expanded", "false");
-      return;
-    }
     const site = sites[i];
     const detail = document.createElement("div");
-    detail.className = "d" + keys.map((k, j) => (bits[i] & (1 << j)) ? " o" + j : "").join("") +
-        (row.classList.contains("x") ? " x" : "");
+    detail.className = "d";
     detail.setAttribute("role", "region");
     detail.setAttribute("aria-label", "site " + site.rig);
     const path = document.createElement("p");
@@ -206,17 +156,104 @@ const char* const ReportAssets::kScript = R"js(
       list.append(item);
     }
     detail.append(path, list);
-    const source = document.getElementById("p" + i);
-    if (source) {
+    picture(i).then((svg) => {
+      if (!svg) return;
       const img = document.createElement("img");
       img.alt = "the desktop of " + site.rig + " after the loads";
-      img.src = "data:image/svg+xml;charset=utf-8," + encodeURIComponent(JSON.parse(source.textContent));
+      img.src = "data:image/svg+xml;charset=utf-8," + encodeURIComponent(svg);
       detail.append(img);
-    }
+    });
     row.after(detail);
-    details.set(i, detail);
     row.setAttribute("aria-expanded", "true");
   };
+  const toggle = (row) => {
+    const i = Number(row.dataset.i);
+    if (opened.has(i)) {
+      opened.delete(i);
+      if (row.nextElementSibling && row.nextElementSibling.classList.contains("d")) {
+        row.nextElementSibling.remove();
+      }
+      row.setAttribute("aria-expanded", "false");
+    } else {
+      opened.add(i);
+      openDetail(row);
+    }
+  };
+
+  // What is on show: the sites in sorted order that pass the outcome filter and the name search.
+  const rows = $("rows");
+  let order = sites.map((s, i) => i);
+  let outcome = -1;
+  let text = "";
+  let shown = [];
+  let made = 0;
+  const makeMore = () => {
+    const next = shown.slice(made, made + kPage);
+    rows.insertAdjacentHTML("beforeend", next.map(rowHtml).join(""));
+    made += next.length;
+    for (const row of Array.from(rows.children).slice(-next.length)) {
+      if (row.classList.contains("r") && opened.has(Number(row.dataset.i))) openDetail(row);
+    }
+    $("more").hidden = made >= shown.length;
+    $("more").textContent = `show ${Math.min(kPage, shown.length - made)} more`;
+  };
+  const refresh = () => {
+    shown = order.filter((i) => (outcome < 0 || (bits[i] & (1 << outcome))) &&
+                                (text === "" || names[i].includes(text)));
+    rows.textContent = "";
+    made = 0;
+    makeMore();
+    $("count").textContent = `${shown.length} of ${sites.length} sites`;
+  };
+  new IntersectionObserver((entries) => {
+    if (entries.some((e) => e.isIntersecting) && made < shown.length) makeMore();
+  }, { rootMargin: "600px" }).observe($("more"));
+  $("more").addEventListener("click", makeMore);
+
+  const setOutcome = (k) => {
+    outcome = k;
+    $("filter").value = k < 0 ? "" : String(k);
+    for (const card of $("outcomes").children) {
+      card.setAttribute("aria-pressed", String(Number(card.dataset.k) === k));
+    }
+    refresh();
+  };
+  $("filter").addEventListener("change", (e) =>
+      setOutcome(e.target.value === "" ? -1 : Number(e.target.value)));
+  $("outcomes").addEventListener("click", (e) => {
+    const card = e.target.closest(".card");
+    if (card) setOutcome(Number(card.dataset.k) === outcome ? -1 : Number(card.dataset.k));
+  });
+  $("search").addEventListener("input", (e) => {
+    text = e.target.value.toLowerCase();
+    refresh();
+  });
+
+  const collator = new Intl.Collator(undefined, { numeric: true });
+  const sortKeys = {
+    site: (a, b) => collator.compare(names[a], names[b]),
+    outcome: (a, b) => worst[a] - worst[b],
+    displays: (a, b) => sites[a].displays - sites[b].displays,
+    screens: (a, b) => sites[a].screens.length - sites[b].screens.length,
+    findings: (a, b) => sites[a].findings.length - sites[b].findings.length,
+  };
+  let sorted = { key: "", ascending: false };
+  const sortBy = (key) => {
+    sorted = { key, ascending: sorted.key === key ? !sorted.ascending : true };
+    const compare = sortKeys[key];
+    order = sites.map((s, i) => i);
+    order.sort((a, b) => (sorted.ascending ? compare(a, b) : compare(b, a)) || a - b);
+    for (const cell of $("head").children) {
+      cell.setAttribute("aria-sort", cell.dataset.key === key ?
+          (sorted.ascending ? "ascending" : "descending") : "none");
+    }
+    refresh();
+  };
+  $("head").addEventListener("click", (e) => {
+    const cell = e.target.closest("[data-key]");
+    if (cell) sortBy(cell.dataset.key);
+  });
+
   rows.addEventListener("click", (e) => {
     const row = e.target.closest(".r");
     if (row) toggle(row);
@@ -228,7 +265,7 @@ const char* const ReportAssets::kScript = R"js(
       toggle(row);
     }
   });
-  setOutcome(-1);
+  sortBy("site");
   performance.mark("report-shown");
 })();
 )js";

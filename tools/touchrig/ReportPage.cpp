@@ -1,7 +1,9 @@
 #include "tools/touchrig/ReportPage.h"
 
+#include <algorithm>
 #include <random>
 
+#include "tools/touchrig/PackedText.h"
 #include "tools/touchrig/ReportAssets.h"
 #include "tools/touchrig/SiteCheck.h"
 
@@ -54,6 +56,7 @@ std::string ReportPage::Html(const Json& result, const std::vector<std::string>&
   const std::string nonce = Nonce();
   Json data = result;
   data["outcomes"] = Outcomes();
+  data["picture_group"] = kPictureGroup;
   const size_t sites = result.at("sites").size();
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -67,7 +70,8 @@ std::string ReportPage::Html(const Json& result, const std::vector<std::string>&
       "</style>\n</head>\n<body>\n<header><h1>Touch screen fleet: " + std::to_string(sites) +
       (sites == 1 ? " site" : " sites") +
       "</h1><p class=\"sub\">Pelmar's load at two logons at every site, and a lint of the site's "
-      "configuration file. Open a row for its findings and the desktop picture.</p></header>\n"
+      "configuration file. Open a row for its findings and the desktop picture.</p>"
+      "<p class=\"sub\" id=\"folder\"></p></header>\n"
       "<noscript><p>This report needs JavaScript to show its sites.</p></noscript>\n"
       "<section id=\"summary\" aria-label=\"summary\"><div><h2>Sites by outcome</h2>"
       "<div id=\"outcomes\"></div></div><div id=\"hardware\"></div></section>\n"
@@ -86,15 +90,21 @@ std::string ReportPage::Html(const Json& result, const std::vector<std::string>&
       "<div role=\"columnheader\" data-key=\"findings\" "
       "aria-sort=\"none\"><button>Findings</button></div>"
       "</div></div>\n<div id=\"table\" role=\"table\" aria-label=\"sites\"><div id=\"rows\" "
-      "role=\"rowgroup\"></div></div>\n"
+      "role=\"rowgroup\"></div>"
+      "<button id=\"more\" type=\"button\" hidden></button></div>\n"
       "<script type=\"application/json\" id=\"report-data\">" +
       ScriptJson(data) + "</script>\n<script nonce=\"" + nonce + "\">" + ReportAssets::kScript +
       "</script>\n";
-  // After the script: the table shows before the pictures have been read.
-  for (size_t i = 0; i < pictures.size(); ++i) {
-    if (pictures[i].empty()) continue;
-    html += "<script type=\"application/json\" id=\"p" + std::to_string(i) + "\">" +
-            ScriptJson(Json(pictures[i])) + "</script>\n";
+  // After the script, so that the table shows before they are read: the pictures in groups of
+  // kPictureGroup, each group packed, unpacked when one of its rows is first opened.
+  for (size_t first = 0; first < pictures.size(); first += kPictureGroup) {
+    const size_t end = std::min(pictures.size(), first + kPictureGroup);
+    const Json group(std::vector<std::string>(pictures.begin() + static_cast<std::ptrdiff_t>(first),
+                                              pictures.begin() + static_cast<std::ptrdiff_t>(end)));
+    html += "<script type=\"application/octet-stream\" id=\"g" +
+            std::to_string(first / kPictureGroup) + "\">" +
+            PackedText::Pack(group.dump(-1, ' ', false, Json::error_handler_t::replace)) +
+            "</script>\n";
   }
   html += "</body>\n</html>\n";
   return html;
