@@ -62,6 +62,7 @@ h2 { font-size: 15px; margin: 0 0 8px; }
 .card.k0::before, .card.k1::before, .card.k2::before, .card.k3::before, .card.k4::before,
 .card.k5::before, .card.k6::before { font-size: 18px; width: 1em; }
 #more { display: block; margin: 12px auto; font: inherit; padding: 4px 14px; }
+#more[hidden] { display: none; }
 .d { padding: 10px 16px 16px; border-bottom: 2px solid var(--ink); background: #fafbfc; }
 .d ul { margin: 0 0 10px; padding-left: 20px; }
 .d li { overflow-wrap: anywhere; }
@@ -94,6 +95,7 @@ const char* const ReportAssets::kScript = R"js(
   const shortName = (i) => sites[i].rig.slice(folder.length);
   if (folder) document.getElementById("folder").textContent = "Rigs in " + folder;
   const names = sites.map((s, i) => shortName(i).toLowerCase());
+  const unusable = 1 << keys.indexOf("unusable");
   const $ = (id) => document.getElementById(id);
 
   // The summary: sites by outcome, each a filter; screens by size and interface.
@@ -119,7 +121,7 @@ const char* const ReportAssets::kScript = R"js(
         ` <span class="more">+${s.findings.length - 1} more</span>` : "";
     return `<div class="r" role="row" tabindex="0" aria-expanded="false" data-i="${i}">` +
         `<div class="site" role="cell">${esc(shortName(i))}</div><div role="cell">${badges}</div>` +
-        `<div class="num" role="cell">${s.displays}</div>` +
+        `<div class="num" role="cell">${bits[i] & unusable ? "" : s.displays}</div>` +
         `<div role="cell">${esc(s.screens.join(", "))}</div><div role="cell">${first}${more}</div>` +
         `</div>`;
   };

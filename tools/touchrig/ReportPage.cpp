@@ -38,15 +38,13 @@ Json Outcomes() {
 std::string ReportPage::ScriptJson(const Json& json) {
   const std::string text = json.dump(-1, ' ', false, Json::error_handler_t::replace);
   std::string out;
-  out.reserve(text.size() + text.size() / 64);
+  out.reserve(text.size() + text.size() / 16);
   // '<' only occurs inside strings, where \u003c reads the same.
-  for (size_t i = 0; i < text.size(); ++i) {
-    const bool opens =
-        text[i] == '<' && i + 1 < text.size() && (text[i + 1] == '/' || text[i + 1] == '!');
-    if (opens) {
+  for (const char c : text) {
+    if (c == '<') {
       out += "\\u003c";
     } else {
-      out += text[i];
+      out += c;
     }
   }
   return out;

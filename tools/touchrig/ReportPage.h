@@ -20,7 +20,7 @@ class ReportPage {
 
   static std::string Html(const nlohmann::ordered_json& result,
                           const std::vector<std::string>& pictures);
-  // JSON as the content of a script element: no "</" or "<!" that would end or escape it.
+  // JSON as the content of a script element: no '<' that could end it or open markup.
   static std::string ScriptJson(const nlohmann::ordered_json& json);
 };
 
