@@ -2,6 +2,7 @@
 // once each, and their results (findings, pictures) are dealt out to N sites of distinct names.
 // usage: report_page_sample N OUT.html RIG.json...
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> pictures;
   for (size_t i = 0; i < count; ++i) {
     touchrig::SiteCheck site = checked[i % checked.size()];
-    site.rig = "fleet/site-" + std::to_string(i) + "-" + site.rig;
+    site.rig = "fleet/site-" + std::to_string(i) + "-" +
+               std::filesystem::path(site.rig).filename().string();
     pictures.push_back(site.picture);
     sites.push_back(std::move(site));
   }
