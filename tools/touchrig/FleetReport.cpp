@@ -5,6 +5,7 @@
 #include <map>
 
 #include "sim/driver/ByteEscapedUtf8.h"
+#include "tools/touchrig/HostFiles.h"
 #include "tools/touchrig/PreviewOptions.h"
 #include "tools/touchrig/ProgressLine.h"
 #include "tools/touchrig/ReportPage.h"
@@ -21,13 +22,6 @@ Json Texts(const std::vector<std::string>& texts) {
   Json list = Json::array();
   for (const std::string& text : texts) list.push_back(ByteEscapedUtf8::Encode(text));
   return list;
-}
-
-bool Write(const std::string& path, const std::string& text) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  return static_cast<bool>(file);
 }
 
 }  // namespace
@@ -108,11 +102,11 @@ int FleetReport::Main(const std::vector<std::string>& args, std::ostream& out, s
   }
   const Json result = FleetReport::Result(sites);
   const Json& summary = result.at("summary");
-  if (!Write(options.html, ReportPage::Html(result, pictures))) {
+  if (!HostFiles::Write(options.html, ReportPage::Html(result, pictures))) {
     err << options.html << ": error: cannot write the file\n";
     return kUnusable;
   }
-  if (!options.result.empty() && !Write(options.result, result.dump(2) + "\n")) {
+  if (!options.result.empty() && !HostFiles::Write(options.result, result.dump(2) + "\n")) {
     err << options.result << ": error: cannot write the file\n";
     return kUnusable;
   }
