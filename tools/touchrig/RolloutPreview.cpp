@@ -76,7 +76,8 @@ RolloutPreview::Site RolloutPreview::PreviewSite(const std::string& rigFile) con
     CheckHarms(rig, series.AfterFirst().at("screens"), site);
     if (logons_ > 1) {
       for (const SettingChange& c : series.Report().last_logon_changes) {
-        site.harms.push_back(c.StillChangesAt(logons_));
+        site.harms.push_back((c.screen ? "screen " + std::to_string(*c.screen) + ": " : "") +
+                             c.StillChangesAt(logons_));
       }
     }
     if (site.changes.empty() && own != newConfig_) {

@@ -33,9 +33,8 @@ std::vector<SettingChange> SettingChange::Between(const Json& before, const Json
 }
 
 std::string SettingChange::StillChangesAt(int32_t logon) const {
-  return (screen ? "screen " + std::to_string(*screen) + ": " : "") + field +
-         " still changes at logon " + std::to_string(logon) + ": " + before.dump() + " -> " +
-         after.dump();
+  return field + " still changes at logon " + std::to_string(logon) + ": " + before.dump() +
+         " -> " + after.dump();
 }
 
 }  // namespace touchrig

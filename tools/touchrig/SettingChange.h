@@ -22,8 +22,8 @@ struct SettingChange {
                                             std::optional<size_t> screen,
                                             const std::string& prefix = "");
 
-  // The change as a drift at a later logon, e.g. "screen 0: calibration.HalvoDx still changes at
-  // logon 2: 3980 -> 4000".
+  // The change as a drift at a later logon, e.g. "calibration.HalvoDx still changes at logon 2:
+  // 3980 -> 4000"; whose setting it is, the caller names.
   std::string StillChangesAt(int32_t logon) const;
 };
 

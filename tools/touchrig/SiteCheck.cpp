@@ -1,37 +1,17 @@
 #include "tools/touchrig/SiteCheck.h"
 
-#include <map>
-#include <tuple>
-
 #include "loader/StartupOptions.h"
 #include "sim/driver/RigError.h"
 #include "tools/touchrig/ConfigLint.h"
 #include "tools/touchrig/DesktopPicture.h"
 #include "tools/touchrig/LogonSeries.h"
+#include "tools/touchrig/PelmarNumbering.h"
 #include "tools/touchrig/ProgramRun.h"
 #include "tools/touchrig/RigFileList.h"
 #include "tools/touchrig/RigLoader.h"
 #include "tools/touchrig/TemporaryFolder.h"
 
 namespace touchrig {
-namespace {
-
-// The driver's failed calls, each kind once with how often it failed.
-void DriverFaults(const std::vector<sim::DriverCall>& calls, SiteCheck& site) {
-  std::map<std::tuple<std::string, int32_t, int32_t>, size_t> failed;
-  for (const sim::DriverCall& call : calls) {
-    if (call.status != 0) ++failed[{call.operation, call.screen, call.status}];
-  }
-  for (const auto& [call, times] : failed) {
-    const auto& [operation, screen, status] = call;
-    site.Add(SiteCheck::kDriverFault,
-             operation + (screen >= 0 ? " on screen " + std::to_string(screen) : "") +
-                 " failed with status " + std::to_string(status) +
-                 (times > 1 ? " (" + std::to_string(times) + " calls)" : ""));
-  }
-}
-
-}  // namespace
 
 void SiteCheck::Add(Outcome outcome, std::string finding) {
   outcomes |= 1u << outcome;
@@ -56,18 +36,28 @@ SiteCheck SiteCheck::Of(const std::string& rigFile) {
     LogonSeries series(run, kLogons, LogonSeries::User::kAgain);
     const RunOutcome outcome = series.Run();
     const DesktopPicture picture(rig.computer.displays, run.computer().driver().Screens(),
-                                 run.computer().events().All());
+                                 run.computer().events().All(),
+                                 run.computer().touchDriver().Calls());
     site.picture = picture.Svg();
     site.displays = rig.computer.displays.size();
     for (const sim::ScreenSetup& screen : run.computer().driver().Screens()) {
       site.screens.push_back(DesktopPicture::HardwareText(screen));
     }
+    // The picture's verdicts, in its words: a fault is the driver's, a screen no prompt named
+    // is the prompts', anything else leaves the screen off its display.
     bool aligned = true;
-    for (size_t j = 0; j < site.screens.size(); ++j) {
-      for (const std::string& fault : picture.AlignmentFaults(j)) {
-        site.Add(kWrongDisplay, "screen " + std::to_string(j) + ": " + fault);
-        aligned = false;
+    const std::vector<ScreenVerdicts::Verdict>& verdicts = picture.Verdicts().Screens();
+    for (size_t j = 0; j < verdicts.size(); ++j) {
+      for (const ScreenVerdicts::Reason& reason : verdicts[j].Reasons()) {
+        const Outcome kind = reason.kind == "DRIVER FAULT"     ? kDriverFault
+                             : reason.kind == "NOT IDENTIFIED" ? kUnanswered
+                                                               : kWrongDisplay;
+        aligned = aligned && kind != kWrongDisplay;
+        site.Add(kind, PelmarNumbering::Screen(static_cast<int64_t>(j)) + ": " + reason.Text());
       }
+    }
+    for (const ScreenVerdicts::Failure& failure : picture.Verdicts().DriverFailures()) {
+      site.Add(kDriverFault, failure.Words());
     }
     const PromptDecisions prompts(rig.computer.displays, static_cast<int32_t>(site.screens.size()),
                                   run.computer().events().All());
@@ -78,9 +68,11 @@ SiteCheck SiteCheck::Of(const std::string& rigFile) {
                                 std::to_string(prompts.Prompts().size()) + " prompts got no touch");
     }
     if (outcome.stalled) site.Add(kUnanswered, "the load never ended: " + *outcome.stalled);
-    DriverFaults(run.computer().touchDriver().Calls(), site);
     for (const SettingChange& change : series.Report().last_logon_changes) {
-      site.Add(kDrift, change.StillChangesAt(kLogons));
+      site.Add(kDrift,
+               (change.screen ? PelmarNumbering::Screen(static_cast<int64_t>(*change.screen)) + ": "
+                              : "") +
+                   change.StillChangesAt(kLogons));
     }
     if (aligned && !outcome.stalled) site.Add(kAligned, "");
   } catch (const sim::RigError& error) {
