@@ -20,8 +20,8 @@ packages=(
   # X servers for the Wine tests: Xvfb for one monitor, Xorg with the dummy driver for several
   xvfb xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-xkb-utils xkb-data
   x11-utils xdotool imagemagick fonts-liberation
-  # touchrig's desktop pictures are checked as librsvg renders them
-  librsvg2-bin
+  # touchrig's desktop pictures are checked as librsvg renders them, its report page in Chromium
+  librsvg2-bin chromium
   # packaging and scripts
   zip unzip file util-linux coreutils
   # the native tests as 32-bit code: a static i686 Linux build run under user-mode emulation
@@ -39,8 +39,21 @@ for package in "${packages[@]}"; do
   fi
 done
 
+# The browser test's client, at the versions of its committed lockfile, beside the test. Node.js
+# and npm are the machine's own.
+browser_client=tests/touchrig/browser
+install_browser_client() {
+  local here
+  here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  if [[ ! -d "$here/$browser_client/node_modules/puppeteer-core" ]]; then
+    echo "setup: installing $browser_client's npm packages"
+    npm ci --prefix "$here/$browser_client" --no-audit --no-fund --ignore-scripts
+  fi
+}
+
 if [[ ${#missing[@]} -eq 0 ]]; then
   echo "setup: all ${#packages[@]} packages are installed"
+  install_browser_client
   exit 0
 fi
 
@@ -62,10 +75,11 @@ export DEBIAN_FRONTEND=noninteractive
 # The Windows tests rely on the -posix compilers being where the toolchain file looks.
 for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres i686-w64-mingw32-g++-posix \
   i686-w64-mingw32-windres wine Xvfb Xorg xrandr i686-linux-gnu-g++ qemu-i386 wrestool \
-  osslsigncode python3; do
+  osslsigncode python3 chromium node npm; do
   if ! command -v "$tool" >/dev/null; then
     echo "setup: $tool is still missing after the install" >&2
     exit 1
   fi
 done
+install_browser_client
 echo "setup: done"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,14 @@ class HostFiles : public platform::Files {
   }
   bool CreateEmpty(const std::string&) override { return false; }
   bool Remove(const std::string&) override { return false; }
+
+  // Writes a file of the tool's (a result, a picture, a page) whole; false when it could not.
+  static bool Write(const std::string& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    file.close();
+    return static_cast<bool>(file);
+  }
 };
 
 }  // namespace touchrig

@@ -74,7 +74,8 @@ bool RigFileList::IsResultFile(const std::string& path) {
   if (!json.is_object()) return false;
   const bool preview = json.contains("config") && json.contains("sites");
   const bool run = json.contains("exit_code") && json.contains("events");
-  return preview || run;
+  const bool report = json.contains("summary") && json.contains("sites");
+  return preview || run || report;
 }
 
 }  // namespace touchrig

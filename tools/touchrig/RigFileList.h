@@ -17,8 +17,8 @@ class RigFileList {
   // "<path>: <why>" for the first path that cannot be used; empty when every one can.
   const std::string& Problem() const { return problem_; }
 
-  // Whether a file is one that touchrig writes as a result (of a run or a preview): such files
-  // land among rigs, and are no rigs.
+  // Whether a file is one that touchrig writes as a result (of a run, a preview or a report): such
+  // files land among rigs, and are no rigs.
   static bool IsResultFile(const std::string& path);
 
  private:

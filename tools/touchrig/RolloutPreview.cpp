@@ -1,11 +1,8 @@
 #include "tools/touchrig/RolloutPreview.h"
 
 #include <algorithm>
-#include <atomic>
 #include <fstream>
 #include <iomanip>
-#include <mutex>
-#include <thread>
 
 #include "loader/StartupOptions.h"
 #include "loader/touch/ConfigKeys.h"
@@ -20,6 +17,7 @@
 #include "tools/touchrig/ProgressLine.h"
 #include "tools/touchrig/RigFileList.h"
 #include "tools/touchrig/RigLoader.h"
+#include "tools/touchrig/SitePool.h"
 #include "tools/touchrig/SiteSettings.h"
 
 namespace touchrig {
@@ -76,8 +74,7 @@ RolloutPreview::Site RolloutPreview::PreviewSite(const std::string& rigFile) con
     if (logons_ > 1) {
       for (const SettingChange& c : series.Report().last_logon_changes) {
         site.harms.push_back((c.screen ? "screen " + std::to_string(*c.screen) + ": " : "") +
-                             c.field + " still changes at logon " + std::to_string(logons_) + ": " +
-                             c.before.dump() + " -> " + c.after.dump());
+                             c.StillChangesAt(logons_));
       }
     }
     if (site.changes.empty() && own != newConfig_) {
@@ -142,22 +139,8 @@ void RolloutPreview::CheckHarms(const Rig& rig, const Json& after, Site& site) c
 
 std::vector<RolloutPreview::Site> RolloutPreview::PreviewAll(const std::vector<std::string>& rigs,
                                                              ProgressLine* progress) const {
-  std::vector<Site> sites(rigs.size());
-  std::atomic<size_t> next{0};
-  std::mutex mutex;
-  const auto work = [&] {
-    for (size_t i = next++; i < rigs.size(); i = next++) {
-      sites[i] = PreviewSite(rigs[i]);
-      const std::lock_guard lock(mutex);
-      if (progress) progress->Done();
-    }
-  };
-  std::vector<std::thread> pool;
-  const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, rigs.size());
-  for (size_t w = 1; w < workers; ++w) pool.emplace_back(work);
-  work();
-  for (std::thread& thread : pool) thread.join();
-  return sites;
+  return SitePool::Run<Site>(rigs, progress,
+                             [this](const std::string& rig) { return PreviewSite(rig); });
 }
 
 int RolloutPreview::Main(const std::vector<std::string>& args, std::ostream& out,
@@ -165,7 +148,7 @@ int RolloutPreview::Main(const std::vector<std::string>& args, std::ostream& out
   // Everything that can be known before a site runs is checked first, each fault one line.
   PreviewOptions options;
   if (const std::string problem = options.Parse(args); !problem.empty()) {
-    err << "touchrig preview: " << problem << "\n" << PreviewOptions::kUsage << "\n";
+    err << "touchrig preview: " << problem << "\n" << options.Usage() << "\n";
     return kUnusable;
   }
   const HostConfigFile config(options.config);

@@ -56,9 +56,9 @@ std::vector<ScreenVerdicts::Reason> ScreenVerdicts::Verdict::Reasons() const {
   if (ended_on < 0)
     reasons.push_back({"ON NO DISPLAY", "its boundary's centre is off them all", true});
   if (unidentified && !WrongDisplay()) {
-    reasons.push_back({"NOT IDENTIFIED", "no prompt named it, so it went to the primary display"});
+    reasons.push_back({kNotIdentified, "no prompt named it, so it went to the primary display"});
   }
-  for (const Failure& failure : failures) reasons.push_back({"DRIVER FAULT", failure.Words()});
+  for (const Failure& failure : failures) reasons.push_back({kDriverFault, failure.Words()});
   return reasons;
 }
 

@@ -24,6 +24,9 @@ class ScreenVerdicts {
     int64_t count = 0;
     std::string Words() const;
   };
+  // Kinds a reader (the fleet report) sorts by.
+  static constexpr const char* kNotIdentified = "NOT IDENTIFIED";
+  static constexpr const char* kDriverFault = "DRIVER FAULT";
   // One thing wrong: its kind, in capitals so that it reads without colour, and why.
   struct Reason {
     std::string kind;

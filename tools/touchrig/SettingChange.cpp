@@ -32,4 +32,9 @@ std::vector<SettingChange> SettingChange::Between(const Json& before, const Json
   return changes;
 }
 
+std::string SettingChange::StillChangesAt(int32_t logon) const {
+  return field + " still changes at logon " + std::to_string(logon) + ": " + before.dump() +
+         " -> " + after.dump();
+}
+
 }  // namespace touchrig

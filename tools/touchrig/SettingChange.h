@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -20,6 +21,10 @@ struct SettingChange {
                                             const nlohmann::ordered_json& after,
                                             std::optional<size_t> screen,
                                             const std::string& prefix = "");
+
+  // The change as a drift at a later logon, e.g. "calibration.HalvoDx still changes at logon 2:
+  // 3980 -> 4000"; whose setting it is, the caller names.
+  std::string StillChangesAt(int32_t logon) const;
 };
 
 }  // namespace touchrig

@@ -8,6 +8,8 @@
 #include "sim/driver/RigError.h"
 #include "tools/touchrig/ConfigLint.h"
 #include "tools/touchrig/DesktopPicture.h"
+#include "tools/touchrig/FleetReport.h"
+#include "tools/touchrig/HostFiles.h"
 #include "tools/touchrig/LogonSeries.h"
 #include "tools/touchrig/ProgramRun.h"
 #include "tools/touchrig/ResultJson.h"
@@ -17,13 +19,6 @@
 
 namespace touchrig {
 namespace {
-
-bool WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  return static_cast<bool>(file);
-}
 
 void ReportLastLogon(const LoadReport& report, std::ostream& err) {
   const std::string logon = "touchrig: logon " + std::to_string(report.logons.value_or(1));
@@ -73,6 +68,9 @@ int TouchrigCommand::Run(const std::vector<std::string>& args, std::ostream& out
                          std::ostream& err) {
   if (!args.empty() && args[0] == "lint") {
     return ConfigLint::Main({args.begin() + 1, args.end()}, out, err);
+  }
+  if (!args.empty() && args[0] == "report") {
+    return FleetReport::Main({args.begin() + 1, args.end()}, out, err);
   }
   if (!args.empty() && args[0] == "preview") {
     return RolloutPreview::Main({args.begin() + 1, args.end()}, out, err);
@@ -126,7 +124,7 @@ int TouchrigCommand::Run(const std::vector<std::string>& args, std::ostream& out
       const DesktopPicture picture(rig->computer.displays, run.computer().driver().Screens(),
                                    run.computer().events().All(),
                                    run.computer().touchDriver().Calls());
-      if (!WriteFile(options.picture_file, picture.Svg())) {
+      if (!HostFiles::Write(options.picture_file, picture.Svg())) {
         err << "touchrig: cannot write " << options.picture_file << "\n";
         return kFailed;
       }

@@ -25,6 +25,7 @@ class TouchrigCommand {
       "       touchrig lint TOUCHCFG.TXT...\n"
       "       touchrig preview --config NEW.TXT [--logons N] [--result OUT.json] "
       "RIG.json|FOLDER...\n"
+      "       touchrig report RIG.json|FOLDER... --html OUT.html [--result OUT.json]\n"
       "       touchrig --help";
 
   // `args` without the command's own name.
