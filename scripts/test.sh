@@ -100,29 +100,21 @@ finish_tests() {
 
 for preset in "${presets[@]}"; do
   if [[ "$preset" == win-dpi ]]; then
-    # The win build under Wine 10: nothing to configure or compile, the chroot to make.
+    # The win build under Wine 10: nothing to configure or compile; its build makes the chroot.
     configure_seconds[$preset]=0
-    echo "=== ${preset}: the Wine 10 chroot"
+    build=(bash scripts/wine10-root.sh)
+    tests=(bash scripts/test-dpi.sh "$@")
+  else
+    echo "=== ${preset}: configure"
     started=$SECONDS
-    if ! bash scripts/wine10-root.sh >/dev/null; then
-      build_seconds[$preset]=$((SECONDS - started))
-      finish_tests
-      print_table
-      echo "=== ${preset}: the Wine 10 chroot could not be made"
-      exit 1
-    fi
-    build_seconds[$preset]=$((SECONDS - started))
-    finish_tests
-    start_tests "$preset" bash scripts/test-dpi.sh "$@"
-    continue
+    cmake --preset "$preset"
+    configure_seconds[$preset]=$((SECONDS - started))
+    build=(cmake --build --preset "$preset")
+    tests=(ctest --preset "$preset" "$@")
   fi
-  echo "=== ${preset}: configure"
-  started=$SECONDS
-  cmake --preset "$preset"
-  configure_seconds[$preset]=$((SECONDS - started))
   echo "=== ${preset}: build"
   started=$SECONDS
-  if ! cmake --build --preset "$preset"; then
+  if ! "${build[@]}"; then
     build_seconds[$preset]=$((SECONDS - started))
     finish_tests
     print_table
@@ -131,7 +123,7 @@ for preset in "${presets[@]}"; do
   fi
   build_seconds[$preset]=$((SECONDS - started))
   finish_tests
-  start_tests "$preset" ctest --preset "$preset" "$@"
+  start_tests "$preset" "${tests[@]}"
 done
 finish_tests
 print_table

@@ -6,8 +6,8 @@
 #   wine10-root.sh --check  exit 0 when it is complete, 1 otherwise; change nothing
 #
 # The chroot is built in a temporary sibling folder and renamed into place only once its
-# completion marker (the recipe's stamp, written last) is there; anything else found at the
-# place, or a marker of another recipe, is removed and made again. Needs root, debootstrap, and
+# completion marker (the recipe's stamp, written last) is there; a chroot without it, or with a
+# marker of another recipe, is made again and then replaced. What a stopped maker left is removed. Needs root, debootstrap, and
 # the network (this machine's Debian mirror).
 #
 # Environment:
@@ -73,13 +73,18 @@ if complete; then
 fi
 
 building="$(mktemp -d "$parent/.$(basename "$root").building.XXXXXX")"
+step_pid=""
 cleanup() {
   local rc=$?
   trap - EXIT INT TERM HUP
-  # The mounts live in a mount namespace of their own and vanish with it; nothing to undo here
+  if [[ -n "$step_pid" ]]; then
+    kill -TERM -- "-$step_pid" 2>/dev/null || true
+    wait "$step_pid" 2>/dev/null || true
+  fi
+  # Every mount lives in a mount namespace of the step's own and went with it: nothing to undo
   # but the unfinished folder.
-  if [[ -n "$building" && -d "$building" ]]; then
-    rm -rf --one-file-system "$building"
+  if [[ -n "$building" ]]; then
+    rm -rf --one-file-system "$building" "$building".*
   fi
   exit "$rc"
 }
@@ -88,41 +93,54 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 
-# Leftovers of makers that were killed before their trap ran.
-for stale in "$parent/.$(basename "$root").building."*; do
+# Leftovers of makers that were killed before their trap could run.
+for stale in "$parent/.$(basename "$root")".{building,old}.*; do
   [[ "$stale" == "$building" || ! -e "$stale" ]] && continue
   rm -rf --one-file-system "$stale"
 done
-if [[ -e "$root" ]]; then
-  log "removing the incomplete or outdated chroot at $root"
-  rm -rf --one-file-system "$root"
-fi
+
+# Runs one step of the making in the background and in a session of its own, so that a signal is
+# handled at once and ends the step's every process; its output goes to a log shown only when it
+# fails.
+step() {
+  local name=$1
+  shift
+  setsid "$@" >"$building.$name.log" 2>&1 &
+  step_pid=$!
+  if ! wait "$step_pid"; then
+    step_pid=""
+    log "$name failed:"
+    tail -n 30 "$building.$name.log" >&2
+    exit 1
+  fi
+  step_pid=""
+  rm -f "$building.$name.log"
+}
 
 started=$SECONDS
 log "debootstrap trixie from $mirror into $building"
-debootstrap --variant=minbase --arch=amd64 trixie "$building" "$mirror" \
-  >"$building.debootstrap.log" 2>&1 || {
-  tail -n 30 "$building.debootstrap.log" >&2
-  rm -f "$building.debootstrap.log"
-  exit 1
-}
-rm -f "$building.debootstrap.log"
+# In a mount namespace of its own, so the /proc and /sys it mounts inside cannot outlive it.
+step debootstrap unshare --mount --propagation private -- \
+  debootstrap --variant=minbase --arch=amd64 trixie "$building" "$mirror"
 log "installing Wine 10 into the chroot ($((SECONDS - started)) s so far)"
-# Nothing reads the documentation there, and a chroot made again after a crash starts afresh, so
-# dpkg need not sync every file: less to write, and much less waiting on the disk.
+# Nothing reads the documentation there, and a chroot whose making stops is made afresh, so dpkg
+# need not sync every file: less to write, and much less waiting on the disk.
 printf '%s\n' force-unsafe-io 'path-exclude=/usr/share/doc/*' 'path-exclude=/usr/share/man/*' \
   'path-exclude=/usr/share/info/*' 'path-exclude=/usr/share/locale/*' \
   >"$building/etc/dpkg/dpkg.cfg.d/suite-wine10"
-"$self_dir/../tools/wine/in-root.sh" "$building" / env DEBIAN_FRONTEND=noninteractive sh -c \
-  "apt-get update -q && apt-get install -y -q --no-install-recommends ${packages[*]} \
-   && apt-get clean" >"$building.install.log" 2>&1 || {
-  tail -n 30 "$building.install.log" >&2
-  rm -f "$building.install.log"
-  exit 1
-}
-rm -f "$building.install.log"
+step install "$self_dir/../tools/wine/in-root.sh" "$building" / \
+  env DEBIAN_FRONTEND=noninteractive sh -c "apt-get update -q \
+    && apt-get install -y -q --no-install-recommends ${packages[*]} && apt-get clean"
 echo "$recipe" >"$building/$marker_name"
+# An outdated chroot is moved aside only now, and removed once the new one is in its place.
+old=""
+if [[ -e "$root" ]]; then
+  old="$parent/.$(basename "$root").old.$$"
+  log "replacing the incomplete or outdated chroot at $root"
+  mv -T "$root" "$old"
+fi
 mv -T "$building" "$root"
 building=""
+[[ -z "$old" ]] || rm -rf --one-file-system "$old"
 log "made $root in $((SECONDS - started)) s"
 echo "$root"
