@@ -23,7 +23,7 @@ readonly marker_name=.suite-wine10-complete
 readonly packages=(wine wine64 xvfb libxinerama1 libxcursor1 libxi6 libxcomposite1 fonts-wine
   fonts-liberation)
 # Changes with anything that changes what is in the chroot, so an older chroot is made again.
-readonly recipe="trixie minbase amd64; ${packages[*]}; no documentation; recipe 2"
+readonly recipe="trixie minbase amd64; ${packages[*]}; no documentation; recipe 3"
 
 log() { echo "wine10-root: $*" >&2; }
 
@@ -119,15 +119,19 @@ step() {
 
 started=$SECONDS
 log "debootstrap trixie from $mirror into $building"
-# In a mount namespace of its own, so the /proc and /sys it mounts inside cannot outlive it.
+# Its first stage downloads and unpacks; the second installs inside the chroot, where dpkg then
+# reads the setting below. In a mount namespace of its own, so no mount outlives it.
 step debootstrap unshare --mount --propagation private -- \
-  debootstrap --variant=minbase --arch=amd64 trixie "$building" "$mirror"
-log "installing Wine 10 into the chroot ($((SECONDS - started)) s so far)"
+  debootstrap --foreign --variant=minbase --arch=amd64 trixie "$building" "$mirror"
 # Nothing reads the documentation there, and a chroot whose making stops is made afresh, so dpkg
 # need not sync every file: less to write, and much less waiting on the disk.
+mkdir -p "$building/etc/dpkg/dpkg.cfg.d"
 printf '%s\n' force-unsafe-io 'path-exclude=/usr/share/doc/*' 'path-exclude=/usr/share/man/*' \
   'path-exclude=/usr/share/info/*' 'path-exclude=/usr/share/locale/*' \
   >"$building/etc/dpkg/dpkg.cfg.d/suite-wine10"
+step second-stage "$self_dir/../tools/wine/in-root.sh" "$building" / \
+  /debootstrap/debootstrap --second-stage
+log "installing Wine 10 into the chroot ($((SECONDS - started)) s so far)"
 step install "$self_dir/../tools/wine/in-root.sh" "$building" / \
   env DEBIAN_FRONTEND=noninteractive sh -c "apt-get update -q \
     && apt-get install -y -q --no-install-recommends ${packages[*]} && apt-get clean"

@@ -208,8 +208,10 @@ class RigReplayTest : public ::testing::Test {
     layout_ = Layouts().at(g_layout);
     ASSERT_EQ(MonitorRects().size(), layout_.displays.size())
         << "the runner did not lay out the monitors asked for";
+    // One folder per layout, test and scaling: the scalings' runs go side by side.
     hostWork_ = std::string(REPLAY_WORK_DIR) + "/" + std::to_string(g_layout) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    if (RunnerDpi() != 96) hostWork_ += "-" + std::to_string(RunnerDpi()) + "dpi";
     work_ = WindowsPath(hostWork_);
     std::error_code error;
     std::filesystem::create_directories(work_, error);
