@@ -33,10 +33,12 @@ unset SUITE_IN_ROOT_NAMESPACE
 mount -t proc proc "$root/proc"
 mount --rbind /dev "$root/dev"
 IFS=: read -r -a binds <<<"${SUITE_WINE_ROOT_BINDS:-}"
+declare -A mounted=()
 for bind in "${binds[@]}"; do
-  [[ -n "$bind" ]] || continue
+  [[ -n "$bind" && -z "${mounted[$bind]:-}" ]] || continue
   mkdir -p "$root$bind"
   mount --rbind "$bind" "$root$bind"
+  mounted[$bind]=1
 done
 # shellcheck disable=SC2016  # expanded by the chroot's shell
 exec chroot "$root" /bin/sh -c 'cd "$1" && shift && exec "$@"' in-root "$dir" "$@"

@@ -77,8 +77,9 @@ if [[ ! "$logpixels" =~ ^[1-9][0-9]{1,2}$ ]]; then
   exit 2
 fi
 
-# Runs Wine's commands inside the chroot when there is one. The host folders the program's paths
-# lie in are mounted at the same paths there.
+# Runs Wine's commands inside the chroot when there is one. The clone (the builds, the native
+# touchrig, the rigs), and the program's and the current folder when outside it, are mounted at
+# their own paths there; only those, so that nothing of the chroot's own is hidden.
 in_root=()
 runtime=""
 if [[ -n "${SUITE_WINE_ROOT:-}" ]]; then
@@ -87,8 +88,11 @@ if [[ -n "${SUITE_WINE_ROOT:-}" ]]; then
     exit 125
   fi
   runtime=10
-  top_folder() { local rest=${1#/}; echo "/${rest%%/*}"; }
-  binds="$(top_folder "$PWD"):$(top_folder "$program"):$(top_folder "$self_dir")"
+  clone="$(cd "$self_dir/../.." && pwd)"
+  binds="$clone"
+  for folder in "$PWD" "$(dirname "$program")"; do
+    [[ "$folder/" == "$clone/"* ]] || binds+=":$folder"
+  done
   export SUITE_WINE_ROOT_BINDS="${SUITE_WINE_ROOT_BINDS:+$SUITE_WINE_ROOT_BINDS:}$binds"
   in_root=("$self_dir/in-root.sh" "$SUITE_WINE_ROOT" "$PWD")
 fi
