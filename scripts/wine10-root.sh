@@ -145,6 +145,6 @@ if [[ -e "$root" ]]; then
 fi
 mv -T "$building" "$root"
 building=""
-[[ -z "$old" ]] || rm -rf --one-file-system "$old"
 log "made $root in $((SECONDS - started)) s"
+[[ -z "$old" ]] || rm -rf --one-file-system "$old"
 echo "$root"

@@ -83,8 +83,10 @@ fi
 in_root=()
 runtime=""
 if [[ -n "${SUITE_WINE_ROOT:-}" ]]; then
-  if [[ ! -x "$SUITE_WINE_ROOT/usr/bin/wine" ]]; then
-    log "no Wine in the chroot $SUITE_WINE_ROOT (make it with scripts/wine10-root.sh)"
+  # Only a chroot made whole by the current recipe, never one half made or outdated.
+  maker="$self_dir/../../scripts/wine10-root.sh"
+  if ! SUITE_WINE10_ROOT="$SUITE_WINE_ROOT" bash "$maker" --check; then
+    log "no complete Wine 10 chroot at $SUITE_WINE_ROOT (make it with scripts/wine10-root.sh)"
     exit 125
   fi
   runtime=10
