@@ -22,6 +22,8 @@ packages=(
   x11-utils xdotool imagemagick fonts-liberation
   # touchrig's desktop pictures are checked as librsvg renders them, its report page in Chromium
   librsvg2-bin chromium
+  # the display-scaling tests' Wine 10, in a Debian 13 chroot (scripts/wine10-root.sh)
+  debootstrap
   # packaging and scripts
   zip unzip file util-linux coreutils
   # the native tests as 32-bit code: a static i686 Linux build run under user-mode emulation
@@ -75,7 +77,7 @@ export DEBIAN_FRONTEND=noninteractive
 # The Windows tests rely on the -posix compilers being where the toolchain file looks.
 for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres i686-w64-mingw32-g++-posix \
   i686-w64-mingw32-windres wine Xvfb Xorg xrandr i686-linux-gnu-g++ qemu-i386 wrestool \
-  osslsigncode python3 chromium node npm; do
+  osslsigncode python3 chromium node npm debootstrap; do
   if ! command -v "$tool" >/dev/null; then
     echo "setup: $tool is still missing after the install" >&2
     exit 1

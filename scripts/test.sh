@@ -2,7 +2,9 @@
 # Builds and runs every test: native, native with sanitizers, native as 32-bit code under
 # qemu-i386, the readers of outside input under the fuzzer and the load's benchmark (briefly), the
 # 32-bit Windows build's static checks (nothing here executes 32-bit code natively), the 64-bit
-# Windows build under Wine, and native optimised (GCC -O3: what only optimisation shows).
+# Windows build under Wine, the same build's display-scaling tests under Wine 10 at 120 and 144
+# dpi (win-dpi: scripts/test-dpi.sh; its "build" is making the Wine 10 chroot, about 0 s once it
+# exists), and native optimised (GCC -O3: what only optimisation shows).
 #
 # Each configuration's tests run while the next configuration builds (one test stage at a time,
 # so no two stages share a Wine prefix or an X display): the Wine tests wait on real timers and
@@ -17,7 +19,7 @@ bash scripts/setup.sh
 # Test stages run one after another, so the run takes at least the first build and every test
 # stage: the Windows ones come early, their Wine tests waiting on timers beside the long sanitized
 # build, and the shortest stage last.
-presets=(native win-x86 win native-asan native-i686 fuzz-bench native-release)
+presets=(native win-x86 win win-dpi native-asan native-i686 fuzz-bench native-release)
 
 log_dir=build/test-logs
 rm -rf "$log_dir"
@@ -63,7 +65,8 @@ stop_tests() {
 }
 trap stop_tests EXIT
 
-# Starts the preset's tests in the background, in a process group of their own, output to a log.
+# Starts a stage's test command in the background, in a process group of its own, output to a
+# log: start_tests STAGE COMMAND...
 start_tests() {
   test_preset=$1
   shift
@@ -71,7 +74,7 @@ start_tests() {
   (
     started=$SECONDS
     rc=0
-    ctest --preset "$test_preset" "$@" >"$log_dir/$test_preset.test.log" 2>&1 || rc=$?
+    "$@" >"$log_dir/$test_preset.test.log" 2>&1 || rc=$?
     echo $((SECONDS - started)) >"$log_dir/$test_preset.test.seconds"
     exit "$rc"
   ) &
@@ -96,13 +99,22 @@ finish_tests() {
 }
 
 for preset in "${presets[@]}"; do
-  echo "=== ${preset}: configure"
-  started=$SECONDS
-  cmake --preset "$preset"
-  configure_seconds[$preset]=$((SECONDS - started))
+  if [[ "$preset" == win-dpi ]]; then
+    # The win build under Wine 10: nothing to configure or compile; its build makes the chroot.
+    configure_seconds[$preset]=0
+    build=(bash scripts/wine10-root.sh)
+    tests=(bash scripts/test-dpi.sh "$@")
+  else
+    echo "=== ${preset}: configure"
+    started=$SECONDS
+    cmake --preset "$preset"
+    configure_seconds[$preset]=$((SECONDS - started))
+    build=(cmake --build --preset "$preset")
+    tests=(ctest --preset "$preset" "$@")
+  fi
   echo "=== ${preset}: build"
   started=$SECONDS
-  if ! cmake --build --preset "$preset"; then
+  if ! "${build[@]}"; then
     build_seconds[$preset]=$((SECONDS - started))
     finish_tests
     print_table
@@ -111,7 +123,7 @@ for preset in "${presets[@]}"; do
   fi
   build_seconds[$preset]=$((SECONDS - started))
   finish_tests
-  start_tests "$preset" "$@"
+  start_tests "$preset" "${tests[@]}"
 done
 finish_tests
 print_table

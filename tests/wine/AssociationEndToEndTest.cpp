@@ -165,10 +165,10 @@ TEST_F(AssociationEndToEndTest, EveryScreenEndsOnTheDisplayItIsMountedOn) {
   const std::vector<PromptSeen> prompts = RunTouchingEachMounted();
 
   // Every first touch finds its screen, so each turn takes the next free display.
-  ASSERT_EQ(prompts.size(), monitors_.size());
+  ASSERT_EQ(prompts.size(), monitors_.size()) << Describe(prompts);
   for (size_t i = 0; i < prompts.size(); ++i) {
     SCOPED_TRACE("prompt " + std::to_string(i));
-    EXPECT_EQ(prompts[i].display, static_cast<int>(i));
+    EXPECT_EQ(prompts[i].display, static_cast<int>(i)) << Describe(prompts);
     EXPECT_TRUE(prompts[i].touchedScreen.has_value());
     EXPECT_EQ(prompts[i].injectorExit, std::optional<DWORD>(0));
     EXPECT_TRUE(prompts[i].ended);

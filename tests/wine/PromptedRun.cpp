@@ -107,6 +107,17 @@ HWND FindWindowOf(DWORD processId, int control) {
   return search.found;
 }
 
+std::string Describe(const std::vector<PromptSeen>& prompts) {
+  std::string text;
+  for (size_t i = 0; i < prompts.size(); ++i) {
+    const RECT& r = prompts[i].rect;
+    text += (i == 0 ? "prompt " : "; prompt ") + std::to_string(i) + " at (" +
+            std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) +
+            "," + std::to_string(r.bottom) + ") on display " + std::to_string(prompts[i].display);
+  }
+  return text;
+}
+
 PromptedRun::~PromptedRun() {
   if (process_.hProcess == nullptr) return;
   if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
@@ -143,10 +154,9 @@ PromptSeen PromptedRun::Watch(HWND prompt, const ScreenOn& screenOn) {
   // The prompt covers its display from its initialisation on; allow a moment all the same.
   const ULONGLONG placed = seen.shownMs + kPlacedTimeoutMs;
   while (seen.display < 0 && GetTickCount64() < placed && IsWindow(prompt)) {
-    RECT rect{};
-    GetWindowRect(prompt, &rect);
+    GetWindowRect(prompt, &seen.rect);
     for (size_t p = 0; p < monitors_.size(); ++p) {
-      if (EqualRect(&rect, &monitors_[p])) seen.display = static_cast<int>(p);
+      if (EqualRect(&seen.rect, &monitors_[p])) seen.display = static_cast<int>(p);
     }
     if (seen.display < 0) Sleep(kPollMs);
   }

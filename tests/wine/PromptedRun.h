@@ -30,6 +30,7 @@ HWND FindWindowOf(DWORD processId, int control);
 // One touch prompt as the watcher saw it.
 struct PromptSeen {
   int display = -1;  // the monitor the prompt window covered exactly, or -1
+  RECT rect{};       // the prompt window's rectangle, as last read
   ULONGLONG shownMs = 0;
   ULONGLONG endedMs = 0;
   bool ended = false;
@@ -44,6 +45,9 @@ struct PromptSeen {
   bool mainEnabled = true;
   POINT mainCentre{};
 };
+
+// "prompt 0 at (0,0)-(1024,768) on display 0; ...", for a failure's message.
+std::string Describe(const std::vector<PromptSeen>& prompts);
 
 class PromptedRun {
  public:

@@ -158,6 +158,13 @@ void SetDoubleClick(int width, int height, UINT time) {
   SetDoubleClickTime(time);
 }
 
+// The display scaling the runner gave the prefix (SUITE_WINE_LOGPIXELS; 96 is 100 %): every
+// display's effective DPI, as this per-monitor aware test and a capture read it.
+int RunnerDpi() {
+  const char* const logPixels = std::getenv("SUITE_WINE_LOGPIXELS");
+  return logPixels != nullptr && *logPixels != '\0' ? std::atoi(logPixels) : 96;
+}
+
 Json RegistryOf(const Json& rig) { return rig.contains("registry") ? rig["registry"] : Json(); }
 
 // Runs a Windows program to its end, its standard error into a file when one is named; the exit
@@ -201,8 +208,10 @@ class RigReplayTest : public ::testing::Test {
     layout_ = Layouts().at(g_layout);
     ASSERT_EQ(MonitorRects().size(), layout_.displays.size())
         << "the runner did not lay out the monitors asked for";
+    // One folder per layout, test and scaling: the scalings' runs go side by side.
     hostWork_ = std::string(REPLAY_WORK_DIR) + "/" + std::to_string(g_layout) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    if (RunnerDpi() != 96) hostWork_ += "-" + std::to_string(RunnerDpi()) + "dpi";
     work_ = WindowsPath(hostWork_);
     std::error_code error;
     std::filesystem::create_directories(work_, error);
@@ -436,6 +445,7 @@ TEST_F(RigReplayTest, TheCaptureSaysWhatTheComputerHoldsAndChangesNothing) {
     EXPECT_EQ(d["rect"], Json::array({r.left, r.top, r.right, r.bottom}));
     EXPECT_EQ(d["flags"], p == 0 ? 1 : 0);
     EXPECT_EQ(d["mode"], Json::array({r.right - r.left, r.bottom - r.top}));
+    EXPECT_EQ(d["dpi"], RunnerDpi());
     HMONITOR monitor = MonitorFromRect(&r, MONITOR_DEFAULTTONULL);
     MONITORINFO info{};
     info.cbSize = sizeof(info);
@@ -518,6 +528,7 @@ void RigReplayTest::ExpectPelmarEndsAlike() {
   // screen mounted on each prompted display.
   // The rig as captured, its comments included: touchrig takes them as they stand.
   Json rig = *captured.rig;
+  for (const Json& display : rig["displays"]) EXPECT_EQ(display["dpi"], RunnerDpi());
   for (size_t i = 0; i < layout_.screens.size(); ++i) {
     const std::optional<int>& on = layout_.screens[i].mounted_on;
     rig["driver"]["screens"][i]["mounted_on"] = on ? Json(*on) : Json(nullptr);

@@ -7,7 +7,10 @@
 #
 # Wine prefix: $SUITE_WINEPREFIX when set; otherwise "wineprefix" in the build folder, the
 # nearest folder above the program that holds CMakeCache.txt; otherwise "wineprefix" next to the
-# program. The first run boots the prefix (wineboot -i). Runs on one prefix take turns (flock on
+# program. Under a chroot's Wine or at another LogPixels the name gets both, so no prefix is
+# shared between two Wines or two scalings: wineprefix-0 becomes wineprefix10-144-0 under
+# SUITE_WINE_ROOT at 144, wineprefix-120-0 on the host's Wine at 120. The first run boots the
+# prefix (wineboot -i) and sets its LogPixels. Runs on one prefix take turns (flock on
 # PREFIX.lock): they share one wineserver, which must not outlive the X server it was started on.
 #
 # Environment:
@@ -21,6 +24,11 @@
 #                            coordinates, "*" after the primary one (default: the first), which
 #                            must sit at 0,0. Example: "1024x768+0+0*,1280x1024-1280+0"
 #   SUITE_WINE_KEEP_X_LOG    when set, the X server log is copied to this file
+#   SUITE_WINE_ROOT          a chroot holding another Wine (scripts/wine10-root.sh makes one with
+#                            Wine 10); unset or empty: the host's Wine. Only Wine itself runs in
+#                            the chroot (tools/wine/in-root.sh); the X server stays the host's.
+#   SUITE_WINE_LOGPIXELS     the prefix's display scaling as Windows' LogPixels (default 96,
+#                            100 %; 144 is 150 %)
 #   WINEDEBUG                passed on when set; default -all
 # The program gets DISPLAY, WINEPREFIX and SUITE_X_DISPLAY (the X display, e.g. for
 # `import -window root shot.png`).
@@ -63,7 +71,44 @@ find_prefix() {
   echo "$(dirname "$program")/wineprefix"
 }
 
+readonly logpixels="${SUITE_WINE_LOGPIXELS:-96}"
+if [[ ! "$logpixels" =~ ^[1-9][0-9]{1,2}$ ]]; then
+  log "SUITE_WINE_LOGPIXELS must be a DPI from 10 to 999, not '$logpixels'"
+  exit 2
+fi
+
+# Runs Wine's commands inside the chroot when there is one. The clone (the builds, the native
+# touchrig, the rigs), and the program's and the current folder when outside it, are mounted at
+# their own paths there; only those, so that nothing of the chroot's own is hidden.
+in_root=()
+runtime=""
+if [[ -n "${SUITE_WINE_ROOT:-}" ]]; then
+  # Only a chroot made whole by the current recipe, never one half made or outdated.
+  maker="$self_dir/../../scripts/wine10-root.sh"
+  if ! SUITE_WINE10_ROOT="$SUITE_WINE_ROOT" bash "$maker" --check; then
+    log "no complete Wine 10 chroot at $SUITE_WINE_ROOT (make it with scripts/wine10-root.sh)"
+    exit 125
+  fi
+  runtime=10
+  clone="$(cd "$self_dir/../.." && pwd)"
+  binds="$clone"
+  for folder in "$PWD" "$(dirname "$program")"; do
+    [[ "$folder/" == "$clone/"* ]] || binds+=":$folder"
+  done
+  export SUITE_WINE_ROOT_BINDS="${SUITE_WINE_ROOT_BINDS:+$SUITE_WINE_ROOT_BINDS:}$binds"
+  in_root=("$self_dir/in-root.sh" "$SUITE_WINE_ROOT" "$PWD")
+fi
+
 prefix="$(find_prefix)"
+if [[ -n "$runtime" || "$logpixels" != 96 ]]; then
+  prefix_name="$(basename "$prefix")"
+  if [[ "$prefix_name" == wineprefix* ]]; then
+    prefix_name="wineprefix${runtime}-${logpixels}${prefix_name#wineprefix}"
+  else
+    prefix_name="${prefix_name}-wine${runtime:-host}-${logpixels}"
+  fi
+  prefix="$(dirname "$prefix")/$prefix_name"
+fi
 mkdir -p "$(dirname "$prefix")"
 prefix="$(cd "$(dirname "$prefix")" && pwd)/$(basename "$prefix")"
 
@@ -85,11 +130,11 @@ stop_wineserver() {
   fi
   if [[ $kill_wine -eq 0 ]]; then
     # -w lets the prefix's processes end, so the registry is saved.
-    timeout "$wineserver_wait_seconds" wineserver -w && return
+    timeout "$wineserver_wait_seconds" "${in_root[@]}" wineserver -w && return
     log "wineserver did not end within ${wineserver_wait_seconds} s; killing it"
   fi
-  wineserver -k 2>/dev/null
-  timeout 10 wineserver -w 2>/dev/null
+  "${in_root[@]}" wineserver -k 2>/dev/null
+  timeout 10 "${in_root[@]}" wineserver -w 2>/dev/null
 }
 
 cleanup() {
@@ -186,6 +231,10 @@ start_monitors() {
   }
 }
 
+wine_reg_add() {
+  run_waiting "${in_root[@]}" wine reg add "$@" /f >>"$work_dir/wineboot.log" 2>&1
+}
+
 boot_prefix() {
   local marker="$prefix/.suite-booted"
   [[ -f "$marker" ]] && return 0
@@ -194,12 +243,13 @@ boot_prefix() {
   # Without a window manager, a managed window makes Wine wait 2 s for every hide or destroy.
   # The dialogs' fonts that Wine lacks get metric-compatible stand-ins, so a fixed-pitch report
   # lines up in screenshots as it does on Windows.
-  if ! run_waiting wineboot -i >"$work_dir/wineboot.log" 2>&1 \
-    || ! run_waiting wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
-      >>"$work_dir/wineboot.log" 2>&1 \
-    || ! run_waiting wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' \
-      /d 'Liberation Mono' /f >>"$work_dir/wineboot.log" 2>&1 \
-    || ! timeout "$wineserver_wait_seconds" wineserver -w; then
+  if ! run_waiting "${in_root[@]}" wineboot -i >"$work_dir/wineboot.log" 2>&1 \
+    || ! wine_reg_add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N \
+    || ! wine_reg_add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' \
+      /d 'Liberation Mono' \
+    || ! { [[ "$logpixels" == 96 ]] \
+      || wine_reg_add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$logpixels"; } \
+    || ! timeout "$wineserver_wait_seconds" "${in_root[@]}" wineserver -w; then
     log "wineboot failed:"
     cat "$work_dir/wineboot.log" >&2
     rm -rf "$prefix"
@@ -227,7 +277,7 @@ boot_prefix || exit 125
 
 wine_started=1
 time_limit="${SUITE_WINE_TIMEOUT:-270}"
-run_waiting timeout --kill-after=5 "$time_limit" wine "$program" "$@"
+run_waiting timeout --kill-after=5 "$time_limit" "${in_root[@]}" wine "$program" "$@"
 rc=$?
 if [[ $rc -eq 124 ]]; then
   log "$(basename "$program") did not end within $time_limit s"
