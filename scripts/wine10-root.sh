@@ -7,8 +7,8 @@
 #
 # The chroot is built in a temporary sibling folder and renamed into place only once its
 # completion marker (the recipe's stamp, written last) is there; a chroot without it, or with a
-# marker of another recipe, is made again and then replaced. What a stopped maker left is removed. Needs root, debootstrap, and
-# the network (this machine's Debian mirror).
+# marker of another recipe, is made again and then replaced. What a stopped maker left is
+# removed. Needs root, debootstrap, and the network (this machine's Debian mirror).
 #
 # Environment:
 #   SUITE_WINE10_ROOT    the chroot's folder (default /var/cache/suite-wine10)
