@@ -12,8 +12,7 @@
 # that level, Windows 7 to 11 as supported systems, per-monitor DPI awareness with DPI_AWARE,
 # and version 6 of the common controls with COMMON_CONTROLS. Windows treats a program without
 # one as a legacy program: it scales the monitor rectangles it reports to it, and redirects a
-# 32-bit program's writes to Program Files and HKLM to the user's VirtualStore. The manifest's
-# path is kept in the target's SUITE_MANIFEST property, for a test that must run as the program.
+# 32-bit program's writes to Program Files and HKLM to the user's VirtualStore.
 include_guard(GLOBAL)
 
 enable_language(RC)
@@ -103,7 +102,6 @@ function(suite_add_version_resource target)
     endif()
     set(manifest "${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest")
     configure_file("${SUITE_MANIFEST_TEMPLATE}" "${manifest}" @ONLY)
-    set_target_properties(${target} PROPERTIES SUITE_MANIFEST "${manifest}")
     # Resource 1 of type RT_MANIFEST (24): the one Windows reads for a program. It replaces the
     # default manifest MinGW links into every program.
     set(SUITE_MANIFEST_RESOURCE "1 24 \"${manifest}\"")

@@ -1,7 +1,8 @@
 // Every dialog the programs show, at the display scaling the prefix gives (LogPixels): no static
 // text or button label is cut. The templates are Pelmar's own, run by the programs' dialog layer,
-// and this program carries Pelmar's manifest, whose DPI awareness and common controls decide how
-// the dialogs scale and draw. The programs set no font in code: each dialog has its template's.
+// and this program's manifest has Pelmar's settings, whose DPI awareness and common controls
+// decide how the dialogs scale and draw. The programs set no font in code: each dialog has its
+// template's.
 
 #include <gtest/gtest.h>
 
